@@ -1,0 +1,115 @@
+#pragma once
+// The engine: the frame loop, the loaded room, time, input and services.
+// Behaviours reach all of it through Behaviour::engine().
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/input.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+
+namespace ew {
+
+class PhysicsWorld;
+class RoomLibrary;
+
+// The presentation services an engine may have; headless runs have null ones.
+// Each is defined by its own layer (platform/sdl, platform/null).
+class Presenter;     // window or offscreen target, draws a frame
+class AudioDevice;   // sound sources and music
+class AppServices;   // quit, open a web address, focus
+class Achievements;  // local achievements
+
+struct EngineConfig {
+    std::string dataDir;            // holds rooms/, art/, sound/, music/, fonts/
+    std::string prefsPath;          // empty: an in-memory store
+    uint64_t seed = 0x5eed;
+    bool headless = true;           // fixed 1/60 s frames
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Registry& registry() { return registry_; }
+    Scene& scene() { return scene_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Prefs& prefs() { return *prefs_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Layers& layers() { return layers_; }
+    PhysicsWorld& physics() { return *physics_; }
+    RoomLibrary& rooms() { return *rooms_; }
+    const EngineConfig& config() const { return cfg_; }
+    const std::string& dataDir() const { return cfg_.dataDir; }
+
+    // Services; never null (null implementations when there is no device).
+    Presenter& presenter() { return *presenter_; }
+    AudioDevice& audio() { return *audio_; }
+    AppServices& app() { return *app_; }
+    Achievements& achievements() { return *achievements_; }
+    void setPresenter(std::unique_ptr<Presenter> p);
+    void setAudio(std::unique_ptr<AudioDevice> a);
+    void setApp(std::unique_ptr<AppServices> a);
+    void setAchievements(std::unique_ptr<Achievements> a);
+    void setPrefs(std::unique_ptr<Prefs> p);
+
+    // Asks for a room by name (case-insensitive). It loads at the start of the
+    // next frame. A name that is not a room is refused: logged, returns false.
+    bool loadRoom(const std::string& name);
+    // Loads a room now, outside the frame loop (start-up and tests).
+    bool loadRoomNow(const std::string& name);
+    const std::string& currentRoom() const { return currentRoom_; }
+    bool roomPending() const { return pendingRoom_.has_value(); }
+
+    // One frame. `realDelta` is ignored in headless mode (1/60 s).
+    void frame(const RawInput& raw, float realDelta = 1.f / 60.f);
+    // Runs frames with no input.
+    void run(int frames);
+
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    // Hooks for the presentation layer and tools, called once a frame.
+    std::function<void(Engine&)> onBeforeRender;
+
+private:
+    void applyPendingLoad();
+    void physicsTicks();
+    void dispatchContacts();
+
+    EngineConfig cfg_;
+    Log log_;
+    Registry registry_;
+    Layers layers_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Scheduler scheduler_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<RoomLibrary> rooms_;
+    std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<Achievements> achievements_;
+    Scene scene_;  // last: its objects end before the services they use
+    std::optional<std::string> pendingRoom_;
+    std::string currentRoom_;
+    bool quit_ = false;
+};
+
+}  // namespace ew

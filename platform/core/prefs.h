@@ -1,0 +1,60 @@
+#pragma once
+// The preferences store: integer and text values by key. The file backend
+// writes the whole store to a temporary file and renames it over the old one,
+// so a crash at any moment leaves the old or the new save, never a broken one.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace ew {
+
+class Prefs {
+public:
+    using Value = std::variant<int32_t, std::string>;
+    virtual ~Prefs() = default;
+
+    int32_t getInt(std::string_view key, int32_t fallback = 0) const;
+    std::string getString(std::string_view key, std::string fallback = {}) const;
+    bool hasKey(std::string_view key) const;
+    void setInt(std::string_view key, int32_t v);
+    void setString(std::string_view key, std::string v);
+    void deleteKey(std::string_view key);
+    void clear();
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    nlohmann::json toJson() const;
+    bool dirty() const { return dirty_; }
+
+    // Writes the store if it changed since the last save. Returns false on failure.
+    virtual bool save() { dirty_ = false; return true; }
+
+protected:
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+// The store kept in a file.
+class FilePrefs : public Prefs {
+public:
+    // Reads the file. A damaged file is renamed to "<path>.damaged" and reported
+    // through `problem()`; the store then starts empty.
+    explicit FilePrefs(std::string path);
+    bool save() override;
+    const std::string& path() const { return path_; }
+    // Empty when the file read cleanly (or did not exist).
+    const std::string& problem() const { return problem_; }
+
+    // Parses store text; fills `error` and returns nothing when it is damaged.
+    static std::optional<std::map<std::string, Value, std::less<>>> parse(std::string_view text, std::string& error);
+    static std::string serialize(const std::map<std::string, Value, std::less<>>& values);
+
+private:
+    std::string path_;
+    std::string problem_;
+};
+
+}  // namespace ew

@@ -1,0 +1,175 @@
+#pragma once
+// 2D physics over Box2D. Game code works in world units (pixels of the
+// reference art); the scale to metres stays inside platform/physics.
+//
+// Bodies and colliders are behaviours that room data attaches to objects.
+// A collider belongs to the nearest Rigidbody2D on its object or above it; a
+// collider with no body gets a static body of its own that follows its object.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+
+namespace ew {
+
+class PhysicsWorld;
+class Collider2D;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+class Rigidbody2D : public Behaviour {
+public:
+    static void declare(TypeBuilder<Rigidbody2D>& t);
+    ~Rigidbody2D() override;
+
+    // Room data.
+    BodyType bodyType = BodyType::Dynamic;
+    float mass = 1;
+    float gravityScale = 1;
+    bool fixedRotation = true;
+    float linearDamping = 0;
+    bool continuous = false;  // bullet-style collision for fast bodies
+
+    BodyType type() const { return bodyType; }
+    void setType(BodyType t);
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    // Continuous force: velocity changes by force * step / mass in the next step.
+    void addForce(Vec2 force);
+    void addImpulse(Vec2 impulse);
+    void setGravityScale(float g);
+    void setMass(float m);
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    // Used by the physics layer.
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<Impl> impl_;
+};
+
+class Collider2D : public Behaviour {
+public:
+    ~Collider2D() override;
+    bool isTrigger = false;
+    Vec2 offset;
+    float friction = 0;
+    float bounciness = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    // Rebuilds the shape after its fields changed at run time.
+    void refresh();
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+protected:
+    template <class T>
+    static void declareCommon(TypeBuilder<T>& t) {
+        t.field("isTrigger", &T::isTrigger);
+        t.field("offset", &T::offset);
+        t.field("friction", &T::friction);
+        t.field("bounciness", &T::bounciness);
+    }
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<Impl> impl_;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    static void declare(TypeBuilder<BoxCollider2D>& t);
+    Vec2 size{16, 16};
+    float edgeRadius = 0;  // rounded corners, so bodies slide over seams
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    static void declare(TypeBuilder<CircleCollider2D>& t);
+    float radius = 8;
+};
+
+class PolygonCollider2D : public Collider2D {
+public:
+    static void declare(TypeBuilder<PolygonCollider2D>& t);
+    std::vector<Vec2> points;  // convex, at most 8
+};
+
+class EdgeCollider2D : public Collider2D {
+public:
+    static void declare(TypeBuilder<EdgeCollider2D>& t);
+    std::vector<Vec2> points;  // an open chain
+    bool loop = false;
+};
+
+struct RayHit {
+    GameObject* object = nullptr;
+    Collider2D* collider = nullptr;
+    Vec2 point;
+    Vec2 normal;
+    float fraction = 0;  // 0 at `from`, 1 at `to`
+};
+
+enum class ContactKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+    ContactKind kind;
+    Collider2D* a = nullptr;  // may be gone by dispatch time: use the objects
+    Collider2D* b = nullptr;
+    ObjectRef objA, objB;       // the colliders' objects
+    ObjectRef bodyA, bodyB;     // the objects of their bodies (may equal objA/objB)
+    Vec2 normal;                // from a toward b
+    Vec2 point;
+};
+
+class PhysicsWorld {
+public:
+    static constexpr float kUnitsPerMetre = 32.f;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    void setGravity(Vec2 g);  // units per second squared
+    Vec2 gravity() const;
+
+    // One fixed step: pushes position writes of non-dynamic bodies into the world,
+    // steps Box2D, writes dynamic bodies back to their objects, and collects the
+    // step's contact events (also for pairs Box2D does not pair itself).
+    void step(float dt);
+    // Events of the last step and of objects hidden or destroyed since; cleared by the call.
+    std::vector<ContactEvent> takeEvents();
+
+    // First solid collider between two points on the layers of `layerMask`.
+    std::optional<RayHit> lineCast(Vec2 from, Vec2 to, uint32_t layerMask) const;
+    // Colliders overlapping a point or a box, for area queries.
+    std::vector<Collider2D*> overlapBox(Vec2 center, Vec2 size, uint32_t layerMask) const;
+
+    size_t bodyCount() const;
+
+    // Called by the components.
+    void attach(Rigidbody2D& body);
+    void detach(Rigidbody2D& body);
+    void attach(Collider2D& collider);
+    void detach(Collider2D& collider);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+void registerPhysicsTypes(Registry& r);
+
+}  // namespace ew
