@@ -71,6 +71,8 @@ private:
     const TypeInfo* type_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool startQueued_ = false;
+    bool dead_ = false;
 };
 
 }  // namespace ew

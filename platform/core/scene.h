@@ -23,7 +23,9 @@ public:
     // Copies a template with its subtree and behaviours; references inside the
     // copied subtree point to the copy. The copy keeps the template's name.
     GameObject* spawn(const GameObject& tmpl, Vec3 position, GameObject* parent = nullptr);
-    GameObject* spawn(const GameObject& tmpl) ;
+    GameObject* spawn(const GameObject& tmpl);
+    // A detached copy of a template (no hooks run); the loader and pools use it.
+    static std::shared_ptr<GameObject> clone(const GameObject& tmpl);
     // Destroys at the end of the frame; the object stops ticking at once.
     void destroy(GameObject* obj);
     // Keeps the object across room loads. A second object of the same name is destroyed.
@@ -56,6 +58,8 @@ public:
     void onActivated(GameObject& obj);
     void onDeactivated(GameObject& obj);
     void onBehaviourAdded(GameObject& obj, Behaviour& b);
+    void attachRoot(std::shared_ptr<GameObject> obj);
+    void detachRoot(GameObject* obj);
 
     // Visits every behaviour of active objects (contact dispatch, dumps).
     void forEachBehaviour(const std::function<void(Behaviour&)>& f) const;
@@ -64,17 +68,16 @@ public:
 
 private:
     void attach(GameObject& obj);
-    void createHooks(GameObject& obj);
-    void endObject(GameObject& obj);
-    template <class F>
-    void tickAll(F&& f);
+    void wake(Behaviour& b);
+    void enableTree(GameObject& obj);
+    void disableTree(GameObject& obj);
+    void compactBehaviours();
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;  // every behaviour in the scene, in creation order
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
-    bool behavioursDirty_ = false;
 };
 
 }  // namespace ew

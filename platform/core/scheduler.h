@@ -18,8 +18,10 @@ public:
     void stopAll(const Behaviour* owner);
     void stopEverything();
     bool running(SequenceHandle h) const;
-    // Resumes every sequence whose wait is over; gameTime is the frame's scaled game time.
-    void resume(double gameTime, uint64_t frame);
+    // Sets the clock of this frame: waits begun now count from it.
+    void setClock(double gameTime, uint64_t frame);
+    // Resumes every sequence whose wait is over.
+    void resume();
     size_t count() const;
 
     // Called by the awaitables.

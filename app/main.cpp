@@ -1,0 +1,114 @@
+// Emberwhip: the game executable. Without options it opens the game window;
+// --headless runs the same game without window or sound, for tests and bug reports.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "game/game.h"
+#include "platform/headless/harness.h"
+
+namespace {
+
+void usage() {
+    std::puts(
+        "usage: emberwhip [--room NAME] [--data DIR] [--touch] [--fullscreen]\n"
+        "       emberwhip --headless [--room NAME] [--frames N] [--input FILE] [--dump FILE]\n"
+        "                 [--prefs FILE] [--seed N] [--data DIR] [--screenshot FRAME FILE]");
+}
+
+struct Args {
+    bool headless = false, touch = false, fullscreen = false;
+    std::string room = ew::game::kFirstRoom, data, input, dump, prefs, screenshotPath;
+    int frames = 600, screenshotFrame = -1;
+    uint64_t seed = 0x5eed;
+};
+
+bool parseArgs(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        auto nextInt = [&](auto& out) {
+            std::string v;
+            if (!next(v)) return false;
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (!end || *end || n < 0) return false;
+            out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+            return true;
+        };
+        bool ok = true;
+        if (s == "--headless") a.headless = true;
+        else if (s == "--touch") a.touch = true;
+        else if (s == "--fullscreen") a.fullscreen = true;
+        else if (s == "--room") ok = next(a.room);
+        else if (s == "--data") ok = next(a.data);
+        else if (s == "--input") ok = next(a.input);
+        else if (s == "--dump") ok = next(a.dump);
+        else if (s == "--prefs") ok = next(a.prefs);
+        else if (s == "--frames") ok = nextInt(a.frames);
+        else if (s == "--seed") ok = nextInt(a.seed);
+        else if (s == "--screenshot") ok = nextInt(a.screenshotFrame) && next(a.screenshotPath);
+        else if (s == "--help" || s == "-h") { usage(); std::exit(0); }
+        else ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "emberwhip: bad option \"%s\"\n", s.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int runHeadless(const Args& a) {
+    ew::Harness::Options opts;
+    opts.dataDir = a.data;
+    opts.prefsPath = a.prefs;
+    opts.seed = a.seed;
+    ew::Harness h(opts, ew::game::registerGameTypes);
+    if (!a.input.empty()) {
+        std::ifstream in(a.input);
+        if (!in) {
+            std::fprintf(stderr, "emberwhip: %s: cannot be read\n", a.input.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string err;
+        auto script = ew::parseInputScript(ss.str(), a.input, err);
+        if (!script) {
+            std::fprintf(stderr, "emberwhip: %s\n", err.c_str());
+            return 2;
+        }
+        h.setScript(std::move(*script));
+    }
+    if (!h.loadRoom(a.room)) return 1;
+    h.step(a.frames);
+    if (!a.dump.empty()) {
+        std::ofstream out(a.dump);
+        out << h.dump().dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "emberwhip: %s: cannot be written\n", a.dump.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!parseArgs(argc, argv, a)) {
+        usage();
+        return 2;
+    }
+    if (a.headless) return runHeadless(a);
+    std::fprintf(stderr, "emberwhip: the window is not available in this build yet; use --headless\n");
+    return 2;
+}

@@ -1,0 +1,7 @@
+#include "game/game.h"
+
+namespace ew::game {
+
+void registerBossTypes(Registry& /*r*/) {}
+
+}  // namespace ew::game

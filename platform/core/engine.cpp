@@ -1,0 +1,152 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/room_library.h"
+#include "platform/core/tile_grid.h"
+#include "platform/physics/physics.h"
+#include "platform/services.h"
+
+namespace ew {
+
+namespace {
+constexpr int kMaxPhysicsTicksPerFrame = 5;
+}
+
+Engine::Engine(EngineConfig cfg)
+    : cfg_(std::move(cfg)), random_(cfg_.seed), scene_(*this) {
+    if (cfg_.dataDir.empty()) cfg_.dataDir = EMBERWHIP_DEFAULT_DATA_DIR;
+    if (cfg_.prefsPath.empty()) {
+        prefs_ = std::make_unique<Prefs>();
+    } else {
+        auto fp = std::make_unique<FilePrefs>(cfg_.prefsPath);
+        if (!fp->problem().empty()) log_.error(fp->problem());
+        prefs_ = std::move(fp);
+    }
+    physics_ = std::make_unique<PhysicsWorld>();
+    rooms_ = std::make_unique<RoomLibrary>(cfg_.dataDir + "/rooms");
+    presenter_ = makeNullPresenter();
+    audio_ = makeNullAudio();
+    app_ = makeNullApp();
+    achievements_ = makeNullAchievements();
+    layers_.index("Platforms");
+    registry_.add<TileGrid>("TileGrid");
+    registerPhysicsTypes(registry_);
+}
+
+Engine::~Engine() {
+    scene_.clearAll();
+    scheduler_.stopEverything();
+    prefs_->save();
+}
+
+void Engine::setPresenter(std::unique_ptr<Presenter> p) { presenter_ = p ? std::move(p) : makeNullPresenter(); }
+void Engine::setAudio(std::unique_ptr<AudioDevice> a) { audio_ = a ? std::move(a) : makeNullAudio(); }
+void Engine::setApp(std::unique_ptr<AppServices> a) { app_ = a ? std::move(a) : makeNullApp(); }
+void Engine::setAchievements(std::unique_ptr<Achievements> a) {
+    achievements_ = a ? std::move(a) : makeNullAchievements();
+}
+void Engine::setPrefs(std::unique_ptr<Prefs> p) {
+    if (p) prefs_ = std::move(p);
+}
+
+bool Engine::loadRoom(const std::string& name) {
+    std::optional<std::string> canonical = rooms_->resolve(name);
+    if (!canonical) {
+        log_.error("no room named \"" + name + "\"");
+        return false;
+    }
+    pendingRoom_ = *canonical;
+    return true;
+}
+
+bool Engine::loadRoomNow(const std::string& name) {
+    std::string label;
+    std::optional<Json> room = rooms_->read(name, *this, label);
+    if (!room) return false;  // the game stays where it was
+    scene_.clearRoom();
+    physics_->takeEvents();
+    currentRoom_ = *rooms_->resolve(name);
+    return rooms_->build(label, *room, *this);
+}
+
+void Engine::applyPendingLoad() {
+    if (!pendingRoom_) return;
+    std::string name = *pendingRoom_;
+    pendingRoom_.reset();
+    loadRoomNow(name);
+}
+
+void Engine::physicsTicks() {
+    time_.physicsAccumulator += time_.deltaTime;
+    int ticks = 0;
+    while (time_.physicsAccumulator >= time_.fixedDeltaTime - 1e-6) {
+        time_.physicsAccumulator -= time_.fixedDeltaTime;
+        if (++ticks > kMaxPhysicsTicksPerFrame) {  // a long stall: drop time rather than spiral
+            time_.physicsAccumulator = 0;
+            break;
+        }
+        scene_.fixedUpdate();
+        physics_->step(time_.fixedDeltaTime);
+        dispatchContacts();
+    }
+    if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
+}
+
+namespace {
+void deliver(GameObject* self, GameObject* other, const ContactEvent& ev, Vec2 normal) {
+    if (!self || !other || !self->activeInHierarchy()) return;
+    auto& list = self->behaviours();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (!b->enabled || !self->activeInHierarchy()) continue;
+        switch (ev.kind) {
+        case ContactKind::TriggerEnter: b->onTriggerEnter(*other); break;
+        case ContactKind::TriggerExit: b->onTriggerExit(*other); break;
+        case ContactKind::CollisionEnter: b->onCollisionEnter(Collision{other, normal, ev.point}); break;
+        }
+    }
+}
+}  // namespace
+
+void Engine::dispatchContacts() {
+    for (const ContactEvent& ev : physics_->takeEvents()) {
+        GameObject* a = ev.objA.get();
+        GameObject* b = ev.objB.get();
+        if (!a || !b) continue;
+        // Each side hears of the other collider's object, on its collider's object and its body's.
+        deliver(a, b, ev, -ev.normal);
+        if (ev.bodyA.get() != a) deliver(ev.bodyA.get(), b, ev, -ev.normal);
+        deliver(b, a, ev, ev.normal);
+        if (ev.bodyB.get() != b) deliver(ev.bodyB.get(), a, ev, ev.normal);
+    }
+}
+
+void Engine::frame(const RawInput& raw, float realDelta) {
+    input_.beginFrame(raw);
+    float dt = cfg_.headless ? 1.f / Time::kFrameRate : std::clamp(realDelta, 0.f, Time::kMaxFrameTime);
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.realTime += dt;
+    time_.gameTime += time_.deltaTime;
+    ++time_.frameCount;
+    scheduler_.setClock(time_.gameTime, time_.frameCount);
+
+    applyPendingLoad();
+    scene_.runStarts();
+    physicsTicks();
+    scene_.update();
+    scheduler_.resume();
+    scene_.lateUpdate();
+    if (onBeforeRender) onBeforeRender(*this);
+    presenter_->render(*this);
+    scene_.flushDestroys();
+    if (prefs_->dirty()) prefs_->save();
+}
+
+void Engine::run(int frames) {
+    RawInput none;
+    for (int i = 0; i < frames && !quit_; ++i) frame(none);
+}
+
+}  // namespace ew
