@@ -9,6 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox ffmpeg
+  librsvg2-bin fonts-ebgaramond
   xvfb xauth
 )
 missing=()
