@@ -1,7 +1,9 @@
 #pragma once
 // Named buttons and axes, read once a frame. Devices (keyboard, gamepad, the
 // headless script) fill a RawInput; bindings turn it into named state.
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,7 +27,8 @@ struct AxisBinding {
     std::vector<std::string> negativeKeys, positiveKeys;
     std::vector<std::string> negativePad, positivePad;  // pad buttons (d-pad)
     std::string padAxis;                                 // analog stick axis
-    float deadZone = 0.2f;
+    bool invertPad = false;  // SDL sticks read down as positive: set for vertical axes
+    float deadZone = 0.2f;   // stick values within this of 0 read 0
 };
 
 struct ButtonBinding {
@@ -39,6 +42,19 @@ struct Bindings {
     static Bindings defaults();
 };
 
+// Reads a bindings file:
+//   {"axes":    {"Horizontal": {"negativeKeys": ["left"], "positiveKeys": ["right"],
+//                               "negativePad": ["dpleft"], "positivePad": ["dpright"],
+//                               "padAxis": "leftx", "invertPad": false, "deadZone": 0.2}},
+//    "buttons": {"Jump": {"keys": ["space"], "padButtons": ["a"]}}}
+// An entry given replaces the default entry of that name whole (fields left
+// out are empty); names not given keep their defaults. "invertPad" left out is
+// true for the y axes of the sticks. Key names are checked with `isKeyName`
+// (empty: any name passes); pad names against SDL's game controller names.
+// On any fault returns nothing and fills `error` with the file and the entry.
+std::optional<Bindings> loadBindings(const std::string& path, std::string& error,
+                                     const std::function<bool(const std::string&)>& isKeyName = {});
+
 class Input {
 public:
     Input() : bindings_(Bindings::defaults()) {}
@@ -48,17 +64,22 @@ public:
     // Takes this frame's device state; pressed/released compare with the last frame.
     void beginFrame(const RawInput& raw);
 
-    // A keyboard axis reads exactly -1, 0 or 1; a stick reads analog values.
+    // A keyboard or d-pad axis reads exactly -1, 0 or 1 (both ways held: 0); a
+    // stick reads analog values, 0 within the dead zone. Keys win over the
+    // d-pad, the d-pad over the stick; a forced axis wins over all.
     float axis(std::string_view name) const;
     bool button(std::string_view name) const;       // held
     bool buttonDown(std::string_view name) const;   // pressed this frame
     bool buttonUp(std::string_view name) const;     // released this frame
+    // Plain keys by SDL key name, in any case ("space", "Escape").
     bool key(std::string_view key) const;
     bool keyDown(std::string_view key) const;
     bool keyUp(std::string_view key) const;
-    // Any key or pad button pressed this frame.
+    // Any key, pad button or forced button pressed this frame.
     bool anyDown() const;
     // "keys", "gamepad" or "touch": the device the player used last, for prompts.
+    // A key pressed makes it "keys"; a pad button pressed or a stick pushed
+    // past its dead zone makes it "gamepad"; otherwise it stays.
     const std::string& lastDevice() const { return lastDevice_; }
     void setLastDevice(std::string d) { lastDevice_ = std::move(d); }
 

@@ -57,24 +57,34 @@ inline float degToRad(float d) { return d * kPi / 180.f; }
 inline float radToDeg(float r) { return r * 180.f / kPi; }
 
 // Moves `current` toward `target` by at most `maxStep`, never overshooting.
+// A negative step counts as 0.
 Vec2 moveTowards(Vec2 current, Vec2 target, float maxStep);
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep);
 float moveTowards(float current, float target, float maxStep);
 
-// Spherical interpolation of two vectors: direction turns by angle, length blends linearly.
+// Spherical interpolation of two vectors: direction turns by angle along the
+// shorter arc, length blends linearly; t is held to 0..1. Opposite vectors turn
+// about the depth axis; with a zero vector at either end it blends straight.
 Vec3 slerp(Vec3 a, Vec3 b, float t);
-// Interpolates rotations about the depth axis (degrees) along the shorter arc.
+// Interpolates rotations about the depth axis (degrees) along the shorter arc;
+// t is held to 0..1. The result is `fromDeg` plus a part of the shorter turn,
+// not wrapped: at t = 1 it equals `toDeg` up to whole turns (350 -> 10 gives 370).
 float slerpAngle(float fromDeg, float toDeg, float t);
 
 // Rounds to the nearest whole number; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Values beyond int's range are held to it; NaN gives 0.
 int roundHalfEven(double v);
 
-// One-decimal float text, as "0.3" or "-1.0", always with a dot.
+// One-decimal float text, as "0.3" or "-1.0", always with a dot whatever the
+// locale; never "-0.0".
 std::string formatOneDecimal(float v);
-// Parses a float written with a dot; nothing for text that is not a whole number.
+// Parses a float written with a dot, whatever the locale ("1.5", "-2", "1e3").
+// Nothing when the whole text is not one finite number: spaces around it,
+// a comma, "nan", "inf" or a value beyond float's range are refused.
 std::optional<float> parseFloat(std::string_view text);
 
 float clamp(float v, float lo, float hi);
+// Blends from a (t = 0) to b (t = 1); t is held to 0..1.
 float lerp(float a, float b, float t);
 
 }  // namespace ew

@@ -43,12 +43,16 @@ public:
     // Reads the file. A damaged file is renamed to "<path>.damaged" and reported
     // through `problem()`; the store then starts empty.
     explicit FilePrefs(std::string path);
+    // Writes "<path>.tmp" beside the file, forces it to the disk and renames it
+    // over the file; creates missing folders. On failure the old file stays,
+    // the store stays dirty and this returns false.
     bool save() override;
     const std::string& path() const { return path_; }
     // Empty when the file read cleanly (or did not exist).
     const std::string& problem() const { return problem_; }
 
-    // Parses store text; fills `error` and returns nothing when it is damaged.
+    // Parses store text: a JSON object whose values are 32-bit integers or text.
+    // Fills `error` and returns nothing when it is anything else.
     static std::optional<std::map<std::string, Value, std::less<>>> parse(std::string_view text, std::string& error);
     static std::string serialize(const std::map<std::string, Value, std::less<>>& values);
 
