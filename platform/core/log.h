@@ -1,5 +1,6 @@
 #pragma once
-// Log lines go to stderr and are kept for tests and the state dump.
+// Log lines go to stderr (unless quiet) and are kept for tests and the state
+// dump; error lines carry an "error: " prefix in both.
 #include <string>
 #include <string_view>
 #include <vector>
