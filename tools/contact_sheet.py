@@ -192,9 +192,9 @@ def main():
             if p in sheets_used:
                 continue
             rel = os.path.relpath(os.path.dirname(p), art)
-            groups.setdefault("pictures" if rel == "." else rel.replace(os.sep, "_"), []).append(p)
+            groups.setdefault("pictures" if rel == "." else "pictures_" + rel.replace(os.sep, "_"), []).append(p)
         for gname, files in groups.items():
-            if not only or gname in only:
+            if not only or gname in only or gname.replace("pictures_", "") in only:
                 big = any(svg_size(f)[0] > 300 for f in files)
                 picture_set(gname, files, out, 1 if big else (2 if zoom == 4 else zoom), tmp)
 
