@@ -1,7 +1,14 @@
 #include "game/game.h"
+#include "state/DontDestroy.h"
+#include "state/HeroVariables.h"
+#include "state/LevelDetails.h"
 
 namespace ew::game {
 
-void registerStateTypes(Registry& /*r*/) {}
+void registerStateTypes(Registry& r) {
+    r.add<HeroVariables>("HeroVariables");
+    r.add<LevelDetails>("LevelDetails");
+    r.add<DontDestroy>("DontDestroy");
+}
 
 }  // namespace ew::game

@@ -1,7 +1,24 @@
 #include "game/game.h"
+#include "world/FadeIn.h"
+#include "world/FadeOut.h"
+#include "world/Fading.h"
+#include "world/GateBehavior.h"
+#include "world/LevelChanger.h"
+#include "world/LocalFadeEffect.h"
+#include "world/NextSceneBehavior.h"
+#include "world/proceedToLvl.h"
 
 namespace ew::game {
 
-void registerWorldTypes(Registry& /*r*/) {}
+void registerWorldTypes(Registry& r) {
+    r.add<LocalFadeEffect>("LocalFadeEffect");
+    r.add<Fading>("Fading");
+    r.add<FadeIn>("FadeIn");
+    r.add<FadeOut>("FadeOut");
+    r.add<proceedToLvl>("proceedToLvl");
+    r.add<NextSceneBehavior>("NextSceneBehavior");
+    r.add<GateBehavior>("GateBehavior");
+    r.add<LevelChanger>("LevelChanger");
+}
 
 }  // namespace ew::game

@@ -1,0 +1,33 @@
+#include "world/GateBehavior.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "state/LevelDetails.h"
+#include "world/LocalFadeEffect.h"
+#include "world/PlayerHold.h"
+
+namespace ew::game {
+
+void GateBehavior::declare(TypeBuilder<GateBehavior>& t) { t.field("nextLevelName", &GateBehavior::nextLevelName); }
+
+void GateBehavior::onTriggerEnter(GameObject& other) {
+    if (other.tag != "Player") return;
+    holdPlayerForm(other);
+    // Every touch starts its own pass; the room change ends them all.
+    startSequence(pass());
+}
+
+Sequence GateBehavior::pass() {
+    GameObject* canvas = find("LocalFadeCanvas");
+    if (LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr) {
+        fade->showPanel();
+        fade->SimpleFadeIn();
+    }
+    co_await wait(1.0);
+    if (nextLevelName.empty()) co_return;
+    GameObject* details = find("LevelDetails");
+    if (LevelDetails* level = details ? details->get<LevelDetails>() : nullptr) level->saveRoomId();
+    engine().loadRoom(nextLevelName);
+}
+
+}  // namespace ew::game

@@ -1,0 +1,24 @@
+#pragma once
+// A room change that room data calls (a button or an animation event): the
+// room fade panel darkens and the room loads 1 s later. "roomId" is left as
+// it is, so the next room places the player as for the last gate.
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/registry.h"
+
+namespace ew::game {
+
+class LevelChanger : public Behaviour {
+public:
+    static void declare(TypeBuilder<LevelChanger>& t);
+
+    void nextLevel(const std::string& room);
+    void sceneOne();
+    Sequence changeLevel(std::string room);
+
+private:
+    void startChangeLevel(const std::string& room) { startSequence(changeLevel(room)); }
+};
+
+}  // namespace ew::game
