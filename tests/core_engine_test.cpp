@@ -256,6 +256,7 @@ TEST_F(EngineTest, OperationsByNameConvertTheirArgument) {
     auto o = make("p", "Probe");
     GameObject* raw = h.engine().scene().add(o);
     auto* p = raw->get<Probe>();
+    p->label = "p";
     EXPECT_TRUE(raw->call("Add", 2));
     EXPECT_TRUE(raw->call("Add", 1.9f));  // a float for an int operation is cut to 1
     EXPECT_TRUE(raw->call("Say", std::string("hi")));

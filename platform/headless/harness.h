@@ -38,7 +38,7 @@ public:
     using Registration = std::function<void(Registry&)>;
 
     explicit Harness(Options opts, const Registration& registerTypes = {});
-    Engine& engine() { return *engine_; }
+    Engine& engine() const { return *engine_; }
 
     bool loadRoom(const std::string& name) { return engine_->loadRoomNow(name); }
     void setScript(std::vector<ScriptEvent> events);
