@@ -11,7 +11,7 @@
 
 namespace ew {
 
-void UiState::updatePointers(const std::map<int64_t, Vec2>& held) {
+void UiState::updatePointers(const std::map<int64_t, Vec2>& held, const std::map<int64_t, Vec2>& taps) {
     std::vector<ScreenPointer> next;
     for (const ScreenPointer& p : pointers) {
         if (!p.down) continue;  // released last frame: gone now
@@ -31,6 +31,8 @@ void UiState::updatePointers(const std::map<int64_t, Vec2>& held) {
         for (const ScreenPointer& p : next) known = known || (p.id == id && p.down);
         if (!known) next.push_back(ScreenPointer{id, pos, true, true, false});
     }
+    for (auto& [id, pos] : taps)
+        if (!held.count(id)) next.push_back(ScreenPointer{id, pos, false, true, true});
     pointers = std::move(next);
 }
 

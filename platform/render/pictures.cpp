@@ -1,0 +1,331 @@
+#include "platform/render/pictures.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+namespace ew {
+
+using Json = nlohmann::json;
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::string siblingPath(const std::string& of, const std::string& name) {
+    size_t slash = of.find_last_of('/');
+    return slash == std::string::npos ? name : of.substr(0, slash + 1) + name;
+}
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isVectorImage(const std::string& path) { return endsWith(path, ".svg"); }
+
+// The value of attribute `name` inside the tag text, or "".
+std::string attribute(const std::string& tag, const std::string& name) {
+    size_t pos = 0;
+    while ((pos = tag.find(name, pos)) != std::string::npos) {
+        bool startOk = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
+                       tag[pos - 1] == '\r';
+        size_t eq = pos + name.size();
+        while (eq < tag.size() && tag[eq] == ' ') ++eq;
+        if (startOk && eq < tag.size() && tag[eq] == '=') {
+            size_t q = eq + 1;
+            while (q < tag.size() && tag[q] == ' ') ++q;
+            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+                size_t end = tag.find(tag[q], q + 1);
+                if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+            }
+        }
+        pos += name.size();
+    }
+    return {};
+}
+
+// A length such as "48", "48px" or "48.5"; 0 for percentages or other units.
+float svgLength(const std::string& v) {
+    if (v.empty() || v.find('%') != std::string::npos) return 0;
+    char* end = nullptr;
+    float f = std::strtof(v.c_str(), &end);
+    std::string unit = end ? std::string(end) : "";
+    if (!unit.empty() && unit != "px") return 0;
+    return f;
+}
+
+bool svgSize(const std::string& text, Vec2& out) {
+    size_t start = text.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = text.find('>', start);
+    if (end == std::string::npos) return false;
+    std::string tag = text.substr(start, end - start);
+    float w = svgLength(attribute(tag, "width")), h = svgLength(attribute(tag, "height"));
+    if (w > 0 && h > 0) {
+        out = {w, h};
+        return true;
+    }
+    std::string vb = attribute(tag, "viewBox");
+    float v[4] = {0, 0, 0, 0};
+    std::istringstream is(vb);
+    for (float& f : v) {
+        is >> f;
+        if (is.peek() == ',') is.get();
+    }
+    if (v[2] > 0 && v[3] > 0) {
+        out = {v[2], v[3]};
+        return true;
+    }
+    return false;
+}
+
+bool pngSize(const std::string& bytes, Vec2& out) {
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (bytes.size() < 24 || bytes.compare(0, 8, std::string(reinterpret_cast<const char*>(sig), 8)) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    out = {float(be32(16)), float(be32(20))};
+    return out.x > 0 && out.y > 0;
+}
+
+std::string readPair(const Json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [x, y]";
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return {};
+}
+
+bool isIndex(const std::string& s) {
+    if (s.empty() || s.size() > 6) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+PictureLibrary::PictureLibrary(std::string dataDir, Log* log) : dataDir_(std::move(dataDir)), log_(log) {}
+
+bool PictureLibrary::imageSize(const std::string& file, Vec2& out, std::string& error) {
+    std::string bytes;
+    if (!readFile(file, bytes)) {
+        error = "cannot read the image";
+        return false;
+    }
+    if (isVectorImage(file) ? svgSize(bytes, out) : pngSize(bytes, out)) return true;
+    error = isVectorImage(file) ? "SVG without width and height or viewBox" : "not a PNG image";
+    return false;
+}
+
+bool PictureLibrary::image(const std::string& path, Vec2& size, std::string& error) {
+    if (auto it = images_.find(path); it != images_.end()) {
+        size = it->second;
+        return true;
+    }
+    if (!imageSize(dataDir_ + "/" + path, size, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    images_[path] = size;
+    return true;
+}
+
+void PictureLibrary::fail(const std::string& name, const std::string& error) {
+    pictures_[name] = nullptr;
+    if (log_) log_->error("picture \"" + name + "\": " + error);
+}
+
+const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std::string& error) {
+    if (auto it = sheets_.find(path); it != sheets_.end()) {
+        if (!it->second) error = path + ": unusable sheet (see above)";
+        return it->second.get();
+    }
+    auto& slot = sheets_[path];
+    std::string text;
+    if (!readFile(dataDir_ + "/" + path, text)) {
+        error = path + ": cannot read";
+        return nullptr;
+    }
+    Json j = Json::parse(text, nullptr, false, true);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not valid JSON";
+        return nullptr;
+    }
+    auto s = std::make_unique<Sheet>();
+    auto num = [&](const char* key, float& out, bool required) -> bool {
+        if (!j.contains(key)) {
+            if (required) error = path + ": " + key + ": missing";
+            return !required;
+        }
+        if (!j[key].is_number()) {
+            error = path + ": " + key + ": expected a number";
+            return false;
+        }
+        out = j[key].get<float>();
+        return true;
+    };
+    float columns = 0, count = 0;
+    if (!j.contains("image") || !j["image"].is_string()) {
+        error = path + ": image: expected a file name";
+        return nullptr;
+    }
+    s->image = siblingPath(path, j["image"].get<std::string>());
+    if (!num("frameWidth", s->frameW, true) || !num("frameHeight", s->frameH, true) ||
+        !num("columns", columns, false) || !num("count", count, false) ||
+        !num("unitsPerPixel", s->unitsPerPixel, false))
+        return nullptr;
+    if (j.contains("pivot")) {
+        std::string e = readPair(j["pivot"], s->pivot);
+        if (!e.empty()) {
+            error = path + ": pivot: " + e;
+            return nullptr;
+        }
+    }
+    if (s->frameW <= 0 || s->frameH <= 0) {
+        error = path + ": frameWidth and frameHeight must be positive";
+        return nullptr;
+    }
+    if (!image(s->image, s->imageSize, error)) return nullptr;
+    s->columns = columns > 0 ? int(columns) : std::max(1, int(s->imageSize.x / s->frameW));
+    int rows = std::max(1, int(s->imageSize.y / s->frameH));
+    s->count = count > 0 ? int(count) : s->columns * rows;
+    s->vector = isVectorImage(s->image);
+    slot = std::move(s);
+    return slot.get();
+}
+
+const PictureLibrary::Atlas* PictureLibrary::atlas(const std::string& path, std::string& error) {
+    if (auto it = atlases_.find(path); it != atlases_.end()) {
+        if (!it->second) error = path + ": unusable atlas (see above)";
+        return it->second.get();
+    }
+    auto& slot = atlases_[path];
+    std::string text;
+    if (!readFile(dataDir_ + "/" + path, text)) {
+        error = path + ": cannot read";
+        return nullptr;
+    }
+    Json j = Json::parse(text, nullptr, false, true);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not valid JSON";
+        return nullptr;
+    }
+    auto a = std::make_unique<Atlas>();
+    if (!j.contains("image") || !j["image"].is_string()) {
+        error = path + ": image: expected a file name";
+        return nullptr;
+    }
+    a->image = siblingPath(path, j["image"].get<std::string>());
+    a->vector = isVectorImage(a->image);
+    if (!image(a->image, a->imageSize, error)) return nullptr;
+    float upp = j.value("unitsPerPixel", 1.f);
+    if (!j.contains("regions") || !j["regions"].is_object()) {
+        error = path + ": regions: expected {name: [x, y, w, h]}";
+        return nullptr;
+    }
+    for (auto& [name, r] : j["regions"].items()) {
+        // [x, y, w, h], [x, y, w, h, pivotX, pivotY] or {"rect": [...], "pivot": [...]}
+        Json rect = r.is_object() ? r.value("rect", Json()) : r;
+        Vec2 pivot{0.5f, 0.5f};
+        if (r.is_object() && r.contains("pivot")) {
+            std::string e = readPair(r["pivot"], pivot);
+            if (!e.empty()) {
+                error = path + ": regions." + name + ".pivot: " + e;
+                return nullptr;
+            }
+        }
+        bool ok = rect.is_array() && (rect.size() == 4 || rect.size() == 6);
+        for (size_t i = 0; ok && i < rect.size(); ++i) ok = rect[i].is_number();
+        if (!ok) {
+            error = path + ": regions." + name + ": expected [x, y, w, h]";
+            return nullptr;
+        }
+        if (rect.size() == 6) pivot = {rect[4].get<float>(), rect[5].get<float>()};
+        Picture p;
+        p.image = a->image;
+        p.imageSize = a->imageSize;
+        p.src = {rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(), rect[3].get<float>()};
+        p.size = {p.src.w * upp, p.src.h * upp};
+        p.pivot = pivot;
+        p.vector = a->vector;
+        a->regions[name] = p;
+    }
+    slot = std::move(a);
+    return slot.get();
+}
+
+const Picture* PictureLibrary::find(const std::string& name) {
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second.get();
+    std::string error;
+    size_t hash = name.find('#');
+    std::string file = name.substr(0, hash);
+    std::string part = hash == std::string::npos ? "" : name.substr(hash + 1);
+    auto pic = std::make_unique<Picture>();
+
+    auto fromSheet = [&](const Sheet& s, const std::string& sheetPath) -> bool {
+        if (!isIndex(part)) {
+            error = "frame \"" + part + "\" of " + sheetPath + ": expected a frame number";
+            return false;
+        }
+        int index = std::atoi(part.c_str());
+        if (index >= s.count) {
+            error = sheetPath + " has " + std::to_string(s.count) + " frames, no frame " + part;
+            return false;
+        }
+        pic->image = s.image;
+        pic->imageSize = s.imageSize;
+        pic->src = {float(index % s.columns) * s.frameW, float(index / s.columns) * s.frameH, s.frameW, s.frameH};
+        pic->size = {s.frameW * s.unitsPerPixel, s.frameH * s.unitsPerPixel};
+        pic->pivot = s.pivot;
+        pic->vector = s.vector;
+        return true;
+    };
+
+    if (endsWith(file, ".sheet.json")) {
+        const Sheet* s = sheet(file, error);
+        if (!s || !fromSheet(*s, file)) return fail(name, error), nullptr;
+    } else if (part.empty()) {
+        if (!endsWith(file, ".png") && !endsWith(file, ".svg"))
+            return fail(name, "expected a .png or .svg image, a sheet frame or an atlas region"), nullptr;
+        if (!image(file, pic->imageSize, error)) return fail(name, error), nullptr;
+        pic->image = file;
+        pic->src = {0, 0, pic->imageSize.x, pic->imageSize.y};
+        pic->size = pic->imageSize;
+        pic->vector = isVectorImage(file);
+    } else {
+        size_t dot = file.find_last_of('.');
+        std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+        std::string atlasPath = stem + ".atlas.json", sheetPath = stem + ".sheet.json";
+        std::string probe;
+        if (readFile(dataDir_ + "/" + atlasPath, probe)) {
+            const Atlas* a = atlas(atlasPath, error);
+            if (!a) return fail(name, error), nullptr;
+            auto it = a->regions.find(part);
+            if (it == a->regions.end()) return fail(name, atlasPath + " has no region \"" + part + "\""), nullptr;
+            *pic = it->second;
+        } else if (isIndex(part) && readFile(dataDir_ + "/" + sheetPath, probe)) {
+            const Sheet* s = sheet(sheetPath, error);
+            if (!s || !fromSheet(*s, sheetPath)) return fail(name, error), nullptr;
+        } else {
+            return fail(name, "no " + atlasPath + " to find region \"" + part + "\" in"), nullptr;
+        }
+    }
+    auto& slot = pictures_[name];
+    slot = std::move(pic);
+    return slot.get();
+}
+
+}  // namespace ew

@@ -1,0 +1,39 @@
+#pragma once
+// World pictures: a sprite on its object, and parallax layers.
+#include <string>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/registry.h"
+
+namespace ew {
+
+// Draw order of world pictures: sorting layer first, then `order`, then the
+// order of the objects in the room.
+enum class SortingLayer { Sky = -2, Background = -1, Default = 0, Foreground = 1, Overlay = 2 };
+
+class SpriteRenderer : public Behaviour {
+public:
+    static void declare(TypeBuilder<SpriteRenderer>& t);
+
+    PictureRef picture;
+    Color color;                 // tint and alpha
+    bool flipX = false, flipY = false;
+    SortingLayer sortingLayer = SortingLayer::Default;
+    int order = 0;
+    Vec2 size;                   // world units; 0: the picture's own size
+    Vec2 textureOffset;          // scrolls the picture inside its rectangle (fractions, wraps)
+};
+
+// Moves the pictures of its object and children with the camera: `factor` 0
+// stays in the world, 1 stays on the screen (a far sky). `repeatX` repeats the
+// object's own sprite across the view.
+class Parallax : public Behaviour {
+public:
+    static void declare(TypeBuilder<Parallax>& t);
+    Vec2 factor{0.5f, 0.f};
+    bool repeatX = true;
+    float spacing = 0;           // extra world units between repeats
+};
+
+}  // namespace ew

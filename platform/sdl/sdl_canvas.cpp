@@ -1,0 +1,350 @@
+#include "platform/sdl/sdl_canvas.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/log.h"
+
+namespace ew {
+
+namespace {
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kMaxTextureSide = 8192;
+constexpr double kMaxTexturePixels = 32.0 * 1024 * 1024;
+
+Uint8 byte(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string dataDir, Log* log)
+    : r_(renderer), dataDir_(dataDir), log_(log), pictures_(std::move(dataDir), log) {
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_ && log_) log_->error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlCanvas::~SdlCanvas() {
+    dropTextures();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (sceneTarget_) SDL_DestroyTexture(sceneTarget_);
+    if (ttf_) TTF_Quit();
+}
+
+void SdlCanvas::dropTextures() {
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    texts_.clear();
+    for (auto& [k, t] : streamed_)
+        if (t.tex.texture) SDL_DestroyTexture(t.tex.texture);
+    streamed_.clear();
+}
+
+SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
+    // Vector art is rasterised for the scale of the screen, in quarter steps so
+    // a small change of window size does not rasterise everything again.
+    float scale = pic.vector ? std::max(0.25f, std::round(ppu * 4) / 4) : 1.f;
+    if (pic.vector) {
+        double px = double(pic.imageSize.x) * pic.imageSize.y * scale * scale;
+        if (px > kMaxTexturePixels) scale = float(std::sqrt(kMaxTexturePixels / (pic.imageSize.x * pic.imageSize.y)));
+        float side = std::max(pic.imageSize.x, pic.imageSize.y) * scale;
+        if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
+    }
+    char keyScale[32];
+    std::snprintf(keyScale, sizeof keyScale, "@%.3f", scale);
+    std::string key = pic.image + (pic.vector ? keyScale : "");
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    if (failed_.count(key)) return nullptr;
+    std::string full = dataDir_ + "/" + pic.image;
+    SDL_Surface* surf = nullptr;
+    if (pic.vector) {
+        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb"))
+            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(pic.imageSize.x * scale))),
+                                       std::max(1, int(std::lround(pic.imageSize.y * scale))));
+    } else {
+        surf = IMG_Load(full.c_str());
+    }
+    if (!surf) {
+        failed_[key] = true;
+        if (log_) log_->error("picture image \"" + pic.image + "\": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, surf);
+    Tex tex;
+    tex.texture = t;
+    tex.w = surf->w;
+    tex.h = surf->h;
+    tex.sx = float(surf->w) / std::max(1.f, pic.imageSize.x);
+    tex.sy = float(surf->h) / std::max(1.f, pic.imageSize.y);
+    tex.used = frame_;
+    SDL_FreeSurface(surf);
+    if (!t) {
+        failed_[key] = true;
+        if (log_) log_->error("picture image \"" + pic.image + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Pixel art stays crisp; vector art is drawn near 1:1 and smoothed.
+    SDL_SetTextureScaleMode(t, pic.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return &(textures_[key] = tex);
+}
+
+SdlCanvas::Tex* SdlCanvas::pixelTexture(const DrawCmd& c) {
+    const Image& img = *c.pixels;
+    Streamed& s = streamed_[c.pixelsOwner];
+    if (s.tex.texture && (s.tex.w != img.width || s.tex.h != img.height)) {
+        SDL_DestroyTexture(s.tex.texture);
+        s.tex.texture = nullptr;
+    }
+    if (!s.tex.texture) {
+        s.tex.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+        if (!s.tex.texture) return nullptr;
+        s.tex.w = img.width;
+        s.tex.h = img.height;
+        s.serial = c.pixelsSerial + 1;  // differs: upload below
+        SDL_SetTextureBlendMode(s.tex.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(s.tex.texture, SDL_ScaleModeLinear);
+    }
+    if (s.serial != c.pixelsSerial && img.pixels.size() >= size_t(img.width) * size_t(img.height)) {
+        SDL_UpdateTexture(s.tex.texture, nullptr, img.pixels.data(), img.width * 4);
+        s.serial = c.pixelsSerial;
+    }
+    s.tex.used = frame_;
+    return &s.tex;
+}
+
+bool SdlCanvas::preload(const Picture& pic, float ppu) { return texture(pic, ppu) != nullptr; }
+
+TTF_Font* SdlCanvas::font(const std::string& name, int px) {
+    auto key = std::make_pair(name, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (ttf_) {
+        std::string path = name.empty() ? dataDir_ + "/fonts/ui.ttf" : dataDir_ + "/" + name;
+        if (std::filesystem::exists(path)) f = TTF_OpenFont(path.c_str(), px);
+        if (!f && !name.empty() && log_) log_->error("font \"" + name + "\": cannot open; using DejaVu Sans");
+        if (!f) f = TTF_OpenFont(kFallbackFont, px);
+        if (!f && log_) log_->error(std::string("text: no font: ") + TTF_GetError());
+    }
+    return fonts_[key] = f;
+}
+
+SdlCanvas::Text* SdlCanvas::text(const DrawCmd& c, float scale) {
+    int px = std::max(4, int(std::lround(c.fontSize * scale)));
+    int wrapPx = c.wrap ? std::max(1, int(c.size.x * scale)) : 0;
+    std::string key = c.font + "|" + std::to_string(px) + "|" + std::to_string(wrapPx) + "|" +
+                      std::to_string(c.align) + "|" + c.text;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(c.font, px);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, c.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                               : c.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                              : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
+    if (!s) return nullptr;
+    Text t;
+    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.used = frame_;
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &(texts_[key] = t);
+}
+
+void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
+    SDL_Color col = sdlColor(c.color);
+    switch (c.kind) {
+        case DrawCmd::Kind::Solid: {
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_FRect d{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
+            SDL_RenderFillRectF(r_, &d);
+            break;
+        }
+        case DrawCmd::Kind::Image: {
+            Tex* t = c.picture ? texture(*c.picture, rasterScale_) : c.pixels ? pixelTexture(c) : nullptr;
+            if (!t) break;
+            SDL_Rect src{int(std::lround(c.src.x * t->sx)), int(std::lround(c.src.y * t->sy)),
+                         std::max(1, int(std::lround(c.src.w * t->sx))), std::max(1, int(std::lround(c.src.h * t->sy)))};
+            SDL_FRect dst{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
+            SDL_FPoint centre{c.center.x * scale, c.center.y * scale};
+            SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t->texture, col.a);
+            int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            if (c.angle == 0 && flip == 0)
+                SDL_RenderCopyF(r_, t->texture, &src, &dst);
+            else
+                SDL_RenderCopyExF(r_, t->texture, &src, &dst, c.angle, &centre, SDL_RendererFlip(flip));
+            break;
+        }
+        case DrawCmd::Kind::Mesh: {
+            Tex* t = c.picture ? texture(*c.picture, rasterScale_) : nullptr;
+            std::vector<SDL_Vertex> v(c.vertices.size());
+            for (size_t i = 0; i < v.size(); ++i) {
+                const DrawVertex& d = c.vertices[i];
+                v[i].position = {ox + d.pos.x * scale, oy + d.pos.y * scale};
+                v[i].color = sdlColor(d.color);
+                if (t) v[i].tex_coord = {d.uv.x * t->sx / float(t->w), d.uv.y * t->sy / float(t->h)};
+            }
+            if (t) {
+                SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(t->texture, 255);
+            }
+            SDL_RenderGeometry(r_, t ? t->texture : nullptr, v.data(), int(v.size()), nullptr, 0);
+            break;
+        }
+        case DrawCmd::Kind::Text: {
+            Text* t = text(c, scale);
+            if (!t) break;
+            float w = float(t->w), h = float(t->h);
+            float x = ox + c.pos.x * scale, y = oy + c.pos.y * scale;
+            float bw = c.size.x * scale, bh = c.size.y * scale;
+            x += c.align == 0 ? 0 : c.align == 1 ? (bw - w) / 2 : bw - w;
+            y += c.valign == 0 ? 0 : c.valign == 1 ? (bh - h) / 2 : bh - h;
+            SDL_FRect dst{std::round(x), std::round(y), w, h};
+            SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t->texture, col.a);
+            SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
+            break;
+        }
+    }
+}
+
+void SdlCanvas::drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale) {
+    for (const DrawCmd& c : list) drawCmd(c, ox, oy, scale);
+}
+
+void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
+    int w = std::max(1, int(fit.w)), h = std::max(1, int(fit.h));
+    if (!sceneTarget_ || targetW_ != w || targetH_ != h) {
+        if (sceneTarget_) SDL_DestroyTexture(sceneTarget_);
+        sceneTarget_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        targetW_ = w;
+        targetH_ = h;
+        if (!sceneTarget_) {
+            if (log_) log_->error(std::string("ripple: no render target: ") + SDL_GetError());
+            return;
+        }
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, sceneTarget_);
+    SDL_Color bg = sdlColor(frame.background);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(r_);
+    drawList(frame.world, 0, 0, fit.scale);
+    SDL_SetRenderTarget(r_, previous);
+
+    // A grid over the screen; each vertex samples the frame a little off its place.
+    const int cols = 48, rows = 27;
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(size_t(cols + 1) * (rows + 1));
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            Vec2 p{frame.screen.x * float(i) / cols, frame.screen.y * float(j) / rows};
+            Vec2 q = p + rippleOffset(frame.ripples, p);
+            SDL_Vertex v;
+            v.position = {fit.x + p.x * fit.scale, fit.y + p.y * fit.scale};
+            v.color = {255, 255, 255, 255};
+            v.tex_coord = {std::clamp(q.x / frame.screen.x, 0.f, 1.f), std::clamp(q.y / frame.screen.y, 0.f, 1.f)};
+            verts.push_back(v);
+        }
+    std::vector<int> idx;
+    idx.reserve(size_t(cols) * rows * 6);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            int a = j * (cols + 1) + i, b = a + 1, c = a + cols + 1, d = c + 1;
+            for (int k : {a, b, d, a, d, c}) idx.push_back(k);
+        }
+    SDL_SetTextureBlendMode(sceneTarget_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r_, sceneTarget_, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+}
+
+void SdlCanvas::evict() {
+    // Texts not drawn for two seconds go; pictures stay until the cache grows large.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.used > 120) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = streamed_.begin(); it != streamed_.end();) {
+        if (frame_ - it->second.tex.used > 120) {
+            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            it = streamed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (textures_.size() > 256)
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (frame_ - it->second.used > 600) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
+    ++frame_;
+    rasterScale_ = fit.scale * std::max(1.f, frame.worldScale);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_Rect view{int(fit.x), int(fit.y), int(std::lround(fit.w)), int(std::lround(fit.h))};
+    if (!frame.ripples.empty()) {
+        drawRipple(frame, fit);
+        SDL_RenderSetClipRect(r_, &view);
+    } else {
+        SDL_RenderSetClipRect(r_, &view);
+        SDL_Color bg = sdlColor(frame.background);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(r_, &view);
+        drawList(frame.world, fit.x, fit.y, fit.scale);
+    }
+    drawList(frame.ui, fit.x, fit.y, fit.scale);
+    SDL_RenderSetClipRect(r_, nullptr);
+    evict();
+}
+
+bool SdlCanvas::capture(Image& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(size_t(w) * size_t(h), 0);
+    return SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.pixels.data(), w * 4) == 0;
+}
+
+bool SdlCanvas::savePng(const std::string& path) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace ew

@@ -1,0 +1,44 @@
+#pragma once
+// Entry points of the SDL layer for app/main.cpp. This header does not
+// include SDL; the game never sees it.
+#include <memory>
+#include <string>
+
+#include "platform/services.h"
+
+namespace ew {
+
+class Engine;
+
+struct ScreenOptions {
+    bool fullscreen = false;
+    int width = 1280, height = 720;   // window size in screen points
+    bool touch = false;               // show touch controls (phones; try them on desktop)
+    int maxFrames = -1;               // stop after this many frames (-1: until quit)
+    int screenshotFrame = -1;         // write a PNG after this frame (0: the first)
+    std::string screenshotPath;
+};
+
+// Opens the window, installs the SDL presenter, audio, app and achievements
+// services into the engine, reads bindings.json from the user's data folder,
+// and runs frames at 60 per second until the game quits or the window closes.
+// Returns 0, or 1 when no window could be made. The engine keeps null services
+// again when it returns.
+int runOnScreen(Engine& engine, const ScreenOptions& options);
+
+// A presenter without a window: the software renderer drawing into a picture
+// of width x height pixels. Headless screenshots and tests that sample pixels use it.
+std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height);
+
+// The user's data folder (SDL's preference path for Emberwhip), with a
+// trailing slash; "" when there is none.
+std::string userDataDir();
+
+// Whether SDL knows the key name ("space", "Left", "right shift"), for bindings files.
+bool isSdlKeyName(const std::string& name);
+
+// Reads <userDataDir>/bindings.json into the engine's input (defaults when the
+// file is missing; defaults and a log line naming the file and entry when it is bad).
+void loadUserBindings(Engine& engine, const std::string& path);
+
+}  // namespace ew

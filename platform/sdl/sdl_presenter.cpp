@@ -1,0 +1,97 @@
+#include "platform/sdl/sdl_presenter.h"
+
+#include <SDL_image.h>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/sdl_main.h"
+
+namespace ew {
+
+void SdlPresenterBase::render(Engine& engine) {
+    Presenter::render(engine);
+    if (!renderer_) return;
+    if (!canvas_) canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.dataDir(), &engine.log());
+    int w = 0, h = 0;
+    outputSize(w, h);
+    fit_ = fitScreen(w, h);
+    buildFrame(engine, canvas_->pictures(), fit_.units, frame_);
+    canvas_->draw(frame_, fit_);
+    present();
+}
+
+void SdlPresenterBase::redraw() {
+    if (canvas_) canvas_->draw(frame_, fit_);
+}
+
+// --- offscreen ---------------------------------------------------------------
+
+OffscreenPresenter::OffscreenPresenter(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    fit_ = fitScreen(w_, h_);
+}
+
+OffscreenPresenter::~OffscreenPresenter() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool OffscreenPresenter::screenshot(const std::string& path) {
+    return surface_ && canvas_ && IMG_SavePNG(surface_, path.c_str()) == 0;
+}
+
+std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height) {
+    // Software rendering needs no video device; the hint keeps any window code
+    // that SDL starts on the dummy driver and off the GPU emulation.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto p = std::make_unique<OffscreenPresenter>(width, height);
+    if (!p->ok()) return makeNullPresenter();
+    return p;
+}
+
+// --- window ------------------------------------------------------------------
+
+WindowPresenter::WindowPresenter(SDL_Window* window, SDL_Renderer* renderer) : window_(window) {
+    renderer_ = renderer;
+}
+
+WindowPresenter::~WindowPresenter() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowPresenter::outputSize(int& w, int& h) {
+    // The drawable size: on high-DPI screens more pixels than window points.
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+}
+
+bool WindowPresenter::screenshot(const std::string& path) {
+    // What was presented may be gone from the back buffer: draw the frame again and read it.
+    if (!canvas_) return false;
+    redraw();
+    bool ok = canvas_->savePng(path);
+    return ok;
+}
+
+void WindowPresenter::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowPresenter::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+Vec2 WindowPresenter::pixelToScreen(float px, float py) const {
+    return {(px - fit_.x) / fit_.scale, kScreenHeight - (py - fit_.y) / fit_.scale};
+}
+
+Vec2 WindowPresenter::pointToScreen(float wx, float wy) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) dw = ww, dh = wh;
+    return pixelToScreen(wx * float(dw) / float(std::max(1, ww)), wy * float(dh) / float(std::max(1, wh)));
+}
+
+}  // namespace ew
