@@ -1,7 +1,34 @@
 #include "game/game.h"
+#include "hero/BetterJump.h"
+#include "hero/CameraFollow.h"
+#include "hero/CameraSize.h"
+#include "hero/EffectBehavior.h"
+#include "hero/FaceDirection.h"
+#include "hero/GetCameraSize.h"
+#include "hero/HeroesManager.h"
+#include "hero/Jump.h"
+#include "hero/MobileBehavior.h"
+#include "hero/PlayerManager.h"
+#include "hero/PlayerMovement.h"
+#include "hero/SceneRuller.h"
+#include "hero/soundBehavior.h"
 
 namespace ew::game {
 
-void registerHeroTypes(Registry& /*r*/) {}
+void registerHeroTypes(Registry& r) {
+    r.add<PlayerMovement>("PlayerMovement");
+    r.add<EffectBehavior>("EffectBehavior");
+    r.add<soundBehavior>("soundBehavior");
+    r.add<Jump>("Jump");
+    r.add<BetterJump>("BetterJump");
+    r.add<FaceDirection>("FaceDirection");
+    r.add<HeroesManager>("HeroesManager");
+    r.add<CameraFollow>("CameraFollow");
+    r.add<SceneRuller>("SceneRuller");
+    r.add<CameraSize>("CameraSize");
+    r.add<GetCameraSize>("GetCameraSize");
+    r.add<MobileBehavior>("MobileBehavior");
+    r.add<PlayerManager>("PlayerManager");
+}
 
 }  // namespace ew::game

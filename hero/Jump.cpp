@@ -1,0 +1,96 @@
+#include "hero/Jump.h"
+
+#include "hero/PlayerMovement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "state/HeroVariables.h"
+
+namespace ew::game {
+
+void Jump::declare(TypeBuilder<Jump>& t) {
+    t.field("variables", &Jump::variables)
+        .field("jumpSpeed", &Jump::jumpSpeed)
+        .field("jumpDelay", &Jump::jumpDelay)
+        .field("jumpCount", &Jump::jumpCount)
+        .field("lastJumpTime", &Jump::lastJumpTime)
+        .field("jumpsRemaining", &Jump::jumpsRemaining)
+        .field("body2d", &Jump::body2d)
+        .field("touchBtn", &Jump::touchBtn)
+        .field("dashed", &Jump::dashed)
+        .field("onhold", &Jump::onhold)
+        .field("changes", &Jump::changes);
+    t.op("touchJump", &Jump::touchJump)
+        .op("touchJumpPressed", &Jump::touchJumpPressed)
+        .op("TouchJumpReleased", &Jump::TouchJumpReleased);
+}
+
+HeroVariables* Jump::gameState() const { return variables ? variables->get<HeroVariables>() : nullptr; }
+
+Rigidbody2D* Jump::body() const { return body2d ? body2d->get<Rigidbody2D>() : nullptr; }
+
+void Jump::onCreate() {
+    if (!variables) {
+        variables = find("HeroVariables");
+        // A room entered with the ring already found starts with two jumps.
+        if (HeroVariables* hv = gameState(); hv && hv->doubleJumpActive) jumpCount = 2;
+    }
+    if (!body2d) body2d = &object();
+}
+
+void Jump::update() {
+    if (!gameState()) variables = find("HeroVariables");
+    if (engine().input().buttonDown("Jump") || touchBtn) attempt();
+    // The ring found during play gives the second jump from the next frame on.
+    if (!changes) {
+        if (HeroVariables* hv = gameState(); hv && hv->doubleJumpActive && jumpCount != 2) {
+            jumpCount = 2;
+            changes = true;
+        }
+    }
+}
+
+void Jump::touchJump() { attempt(); }
+
+void Jump::jump() {
+    if (Rigidbody2D* rb = body()) rb->setVelocity({rb->velocity().x, jumpSpeed});
+    lastJumpTime = float(engine().time().gameTime);
+    if (HeroVariables* hv = gameState()) hv->soundJump();
+}
+
+void Jump::attempt() {
+    PlayerMovement* pm = object().get<PlayerMovement>();
+    if (pm && pm->onhold) return;
+
+    // From the ground: jump and refill the air jumps.
+    if (pm && pm->standing) {
+        dashed = false;
+        jump();
+        jumpsRemaining = jumpCount - 1;
+        return;
+    }
+
+    // Off a ledge: let go and jump, then carry on as an air press.
+    if (pm && pm->crunching) {
+        dashed = false;
+        pm->crunchDelay();
+        if (Rigidbody2D* rb = body()) rb->setType(BodyType::Dynamic);
+        jump();
+    }
+
+    // No air jump left: the first such press dashes.
+    if (jumpsRemaining <= 0) {
+        if (jumpsRemaining == 0 && !dashed) {
+            dashed = true;
+            if (pm) pm->touchDash();
+        }
+        return;
+    }
+
+    if (engine().time().gameTime - lastJumpTime > jumpDelay) {
+        jump();
+        jumpsRemaining -= 1;
+    }
+}
+
+}  // namespace ew::game

@@ -1,0 +1,57 @@
+#include "hero/MobileBehavior.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/services.h"
+#include "state/HeroVariables.h"
+
+namespace ew::game {
+
+void MobileBehavior::declare(TypeBuilder<MobileBehavior>& t) {
+    t.field("variables", &MobileBehavior::variables).field("uiStuff", &MobileBehavior::uiStuff);
+    t.op("showUIStuff", &MobileBehavior::showUIStuff).op("showAwatarIcon", &MobileBehavior::showAwatarIcon);
+}
+
+void MobileBehavior::onStart() {
+    if (variables) return;
+    variables = find("HeroVariables");
+    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    // A touch device (a phone, or --touch on a desktop) always plays with the controls.
+    if (hv && engine().presenter().touchControls()) hv->mobileUI = true;
+    if (hv && hv->mobileUI) {
+        showUIStuff();
+        return;
+    }
+    for (const ObjectRef& o : uiStuff)
+        if (o && o->name != "Awatar") o->setActive(false);
+}
+
+void MobileBehavior::showUIStuff() {
+    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    if (!hv) {
+        variables = find("HeroVariables");
+        return;
+    }
+    if (!hv->mobileUI) return;
+    for (const ObjectRef& o : uiStuff) {
+        if (!o) continue;
+        if (o->name == "shootBtn") o->setActive(hv->whipActive);
+        else if (o->name == "Awatar") o->setActive(hv->morphActive);
+        else o->setActive(true);
+    }
+}
+
+void MobileBehavior::showAwatarIcon() {
+    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    for (const ObjectRef& o : uiStuff) {
+        if (!o || o->name != "Awatar") continue;
+        if (hv && hv->morphActive) {
+            o->setActive(true);
+            o->call("activateMorphing");
+        } else {
+            o->setActive(false);
+        }
+    }
+}
+
+}  // namespace ew::game

@@ -1,0 +1,42 @@
+#include "hero/SceneRuller.h"
+
+#include "platform/core/game_object.h"
+
+namespace ew::game {
+
+void SceneRuller::declare(TypeBuilder<SceneRuller>& b) {
+    using S = SceneRuller;
+    b.field("target", &S::target)
+        .field("t", &S::t)
+        .field("minX", &S::minX)
+        .field("maxX", &S::maxX)
+        .field("minY", &S::minY)
+        .field("maxY", &S::maxY)
+        .field("onlyX", &S::onlyX)
+        .field("onlyY", &S::onlyY)
+        .field("botchXY", &S::botchXY)
+        .field("deploy", &S::deploy);
+}
+
+namespace {
+// Pinned to a bound when past it, on the target when strictly inside, and
+// left alone when exactly on a bound.
+float keepInside(float own, float want, float lo, float hi) {
+    if (want < lo) return lo;
+    if (want > hi) return hi;
+    if (want > lo && want < hi) return want;
+    return own;
+}
+}  // namespace
+
+void SceneRuller::update() {
+    if (!target) return;
+    if (!t) t = target;
+    Vec3 want = t->position();
+    Vec3 p = object().position();
+    p.x = keepInside(p.x, want.x, minX, maxX);
+    p.y = keepInside(p.y, want.y, minY, maxY);
+    object().setPosition(p);
+}
+
+}  // namespace ew::game

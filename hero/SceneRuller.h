@@ -1,0 +1,24 @@
+#pragma once
+// Keeps its object on a target but inside a rectangle of the room: put on the
+// main camera with the camera's follow point as target, it holds the view
+// within the room's bounds.
+#include "platform/core/behaviour.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/registry.h"
+
+namespace ew::game {
+
+class SceneRuller : public Behaviour {
+public:
+    static void declare(TypeBuilder<SceneRuller>& t);
+
+    ObjectRef target;  // the object to follow (room data)
+    ObjectRef t;       // where its position is read from (empty: the target)
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    // Kept from older rooms; where the object ends up does not depend on them.
+    bool onlyX = false, onlyY = false, botchXY = false, deploy = false;
+
+    void update() override;
+};
+
+}  // namespace ew::game
