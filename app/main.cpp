@@ -1,5 +1,6 @@
 // Emberwhip: the game executable. Without options it opens the game window;
 // --headless runs the same game without window or sound, for tests and bug reports.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "game/game.h"
 #include "platform/headless/harness.h"
+#include "platform/sdl/sdl_main.h"
 
 namespace {
 
@@ -70,7 +72,9 @@ int runHeadless(const Args& a) {
     opts.dataDir = a.data;
     opts.prefsPath = a.prefs;
     opts.seed = a.seed;
+    opts.touchControls = a.touch;
     ew::Harness h(opts, ew::game::registerGameTypes);
+    if (a.screenshotFrame >= 0) h.engine().setPresenter(ew::makeOffscreenPresenter(1280, 720));
     if (!a.input.empty()) {
         std::ifstream in(a.input);
         if (!in) {
@@ -88,7 +92,14 @@ int runHeadless(const Args& a) {
         h.setScript(std::move(*script));
     }
     if (!h.loadRoom(a.room)) return 1;
-    h.step(a.frames);
+    int frames = std::max(a.frames, a.screenshotFrame + 1);
+    for (int f = 0; f < frames && !h.engine().quitRequested(); ++f) {
+        h.step(1);
+        if (f == a.screenshotFrame && !h.engine().presenter().screenshot(a.screenshotPath)) {
+            std::fprintf(stderr, "emberwhip: %s: the screenshot could not be written\n", a.screenshotPath.c_str());
+            return 2;
+        }
+    }
     if (!a.dump.empty()) {
         std::ofstream out(a.dump);
         out << h.dump().dump(2) << "\n";
@@ -109,6 +120,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (a.headless) return runHeadless(a);
-    std::fprintf(stderr, "emberwhip: the window is not available in this build yet; use --headless\n");
-    return 2;
+
+    ew::EngineConfig cfg;
+    cfg.dataDir = a.data;
+    cfg.headless = false;
+    cfg.seed = a.seed;
+    cfg.touchControls = a.touch;
+    std::string userDir = ew::userDataDir();
+    cfg.prefsPath = a.prefs.empty() && !userDir.empty() ? userDir + "save.json" : a.prefs;
+    ew::Engine engine(cfg);
+    ew::game::registerGameTypes(engine.registry());
+    if (!userDir.empty()) ew::loadUserBindings(engine, userDir + "bindings.json");
+    if (!engine.loadRoomNow(a.room)) return 1;
+    ew::ScreenOptions screen;
+    screen.fullscreen = a.fullscreen;
+    screen.touch = a.touch;
+    screen.screenshotFrame = a.screenshotFrame;
+    screen.screenshotPath = a.screenshotPath;
+    return ew::runOnScreen(engine, screen);
 }

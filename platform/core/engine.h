@@ -33,6 +33,7 @@ struct EngineConfig {
     std::string prefsPath;          // empty: an in-memory store
     uint64_t seed = 0x5eed;
     bool headless = true;           // fixed 1/60 s frames
+    bool touchControls = false;     // the player asked for the on-screen touch controls (--touch)
 };
 
 class Engine {

@@ -54,6 +54,7 @@ Harness::Harness(Options opts, const Registration& registerTypes) {
     cfg.prefsPath = opts.prefsPath;
     cfg.seed = opts.seed;
     cfg.headless = true;
+    cfg.touchControls = opts.touchControls;
     engine_ = std::make_unique<Engine>(cfg);
     if (registerTypes) registerTypes(engine_->registry());
 }

@@ -34,6 +34,7 @@ public:
         std::string dataDir;     // empty: the build's data folder
         std::string prefsPath;   // empty: an in-memory store
         uint64_t seed = 0x5eed;
+        bool touchControls = false;
     };
     using Registration = std::function<void(Registry&)>;
 
