@@ -2,8 +2,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/audio_source.h"
 #include "platform/render/ui.h"
 #include "platform/video/video_stream.h"
+
+#include <filesystem>
 
 namespace ew {
 
@@ -33,6 +36,7 @@ void VideoPlayer::fail(const std::string& why) {
     state_ = State::Failed;
     playing_ = false;
     error_ = why;
+    if (AudioSource* src = sound()) src->stop();
     if (hasEngine()) engine().log().error("VideoPlayer \"" + object().path() + "\": " + why);
 }
 
@@ -52,11 +56,17 @@ void VideoPlayer::Prepare() {
     std::string address = url.empty() ? clip.path : url;
     if (address.empty()) return fail("no video address given");
     std::string resolved = resolveVideoAddress(address, engine().dataDir());
-    // The sound stays off: the audio device has no way yet to take a stream of samples.
+    // Sound comes from the clip beside the video (see the header), not from the stream.
     stream_->setAudioEnabled(false);
     if (isLocalVideoAddress(address)) {
         if (!stream_->open(resolved, openTimeout)) return fail(stream_->error());
         state_ = State::Ready;
+        if (AudioSource* src = sound(); src && audioEnabled && address.find(':') == std::string::npos &&
+                                        !address.empty() && address[0] != '/') {
+            std::string clipPath = std::filesystem::path(address).replace_extension(".ogg").generic_string();
+            std::error_code ec;
+            if (std::filesystem::exists(engine().dataDir() + "/" + clipPath, ec)) src->clip.path = clipPath;
+        }
         return;
     }
     state_ = State::Opening;
@@ -81,16 +91,29 @@ bool VideoPlayer::isPrepared() {
     return state_ == State::Ready;
 }
 
+AudioSource* VideoPlayer::sound() const {
+    GameObject* o = audioSource.get();
+    return o ? o->get<AudioSource>() : nullptr;
+}
+
 void VideoPlayer::Play() {
     if (!isPrepared()) return;
     if (playing_) return;
     playing_ = true;
+    if (AudioSource* src = sound(); src && audioEnabled) {
+        if (src->isPaused()) src->unPause();
+        else if (!front_) src->play();
+    }
     if (!front_) advance();  // the first picture shows at once
 }
 
-void VideoPlayer::Pause() { playing_ = false; }
+void VideoPlayer::Pause() {
+    playing_ = false;
+    if (AudioSource* src = sound()) src->pause();
+}
 
 void VideoPlayer::Stop() {
+    if (AudioSource* src = sound()) src->stop();
     joinWorker();
     playing_ = pending_ = false;
     clock_ = lastPts_ = 0;

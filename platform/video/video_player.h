@@ -12,10 +12,12 @@
 // within about that long, never a hang); later reads by the stream's own
 // `readTimeout`. Headless runs decode the same way, with nothing on screen.
 //
-// Sound: the player decodes audio track 0 only when `audioEnabled` is set and
-// the engine's audio device can take a stream of samples; the device of this
-// build cannot yet, so videos play silent (the sound source named in
-// `audioSource` is left paused).
+// Sound: the engine's audio device plays clips, not streams of samples, so the
+// sound of a video reaches its sound source as a clip beside the video in the
+// data folder: "video/intro.webm" sounds through "video/intro.ogg" (our asset
+// build writes both). Prepare puts that clip on the `audioSource`; Play, Pause
+// and Stop start, pause and stop it with the picture. A video without such a
+// clip (a network address, a file elsewhere) plays silent.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@
 
 namespace ew {
 
+class AudioSource;
 class VideoStream;
 struct VideoInfo;
 
@@ -40,7 +43,7 @@ public:
     ClipRef clip;               // a video in the data folder, used when `url` is empty
     ObjectRef targetImage;      // an object with a UIImage that shows the picture
     ObjectRef audioSource;      // an object with an AudioSource for the sound
-    bool audioEnabled = true;   // audio track 0 goes to `audioSource`
+    bool audioEnabled = true;   // the sound goes to `audioSource`
     bool playOnAwake = false;   // prepares and plays on start
     float openTimeout = 1;      // seconds an open may take
 
@@ -83,6 +86,7 @@ private:
     void publish();
     void showOnImage();
     void fail(const std::string& why);
+    AudioSource* sound() const;
 
     std::unique_ptr<VideoStream> stream_;
     std::thread worker_;
