@@ -9,7 +9,8 @@ One PNG per set under OUT_DIR:
     loop/once/next and its events; the pivot is marked with a small cross;
   - every atlas (<name>.atlas.json): every region with its name;
   - every folder of single pictures under art/ (and the loose ones in art/):
-    each picture with its file name.
+    each picture with its file name;
+  - preview_catacombs.png: a made-up room with everything in place, at 2x.
 The sheets are rasterised first and then cut, so a part that strays into the
 neighbouring frame shows up there. Needs rsvg-convert (librsvg2-bin).
 """
@@ -155,6 +156,98 @@ def picture_set(set_name, files, out_dir, zoom, tmp):
     finish(os.path.join(out_dir, set_name + ".png"), max(width, 700), y + row_h + 24, "".join(body))
 
 
+def preview(data, out_dir, tmp):
+    """A made-up catacomb room at 2x: backgrounds, tiles, hero, enemies, props and
+    the HUD together, to judge whether the sets read as one game."""
+    art = os.path.join(data, "art")
+    need = ["catacombs.atlas.json", "hero.anim.json", "skeleton.anim.json", "ghoul.anim.json", "backgrounds/catacombs_far.svg"]
+    if not all(os.path.exists(os.path.join(art, f)) for f in need):
+        return
+    z = 2
+    cache = {}
+
+    def png(rel):
+        if rel not in cache:
+            p = os.path.join(art, rel)
+            cache[rel] = (rasterise(p, z, os.path.join(tmp, f"pv{len(cache)}.png")), *svg_size(p))
+        return cache[rel]
+
+    body = []
+
+    def picture(rel, x, y):           # top-left at world (x, y), y down
+        uri, w, h = png(rel)
+        body.append(f'<image x="{x * z}" y="{y * z}" width="{w * z}" height="{h * z}" href="{uri}"/>')
+
+    with open(os.path.join(art, "catacombs.atlas.json")) as f:
+        regions = json.load(f)["regions"]
+
+    def tile(key, x, y):
+        uri, w, h = png("catacombs.svg")
+        rx, ry, rw, rh = regions[key]
+        body.append(crop(uri, w, h, rx, ry, rw, rh, x * z, y * z, z))
+
+    def sprite(name, clip, i, fx, fy, flip=False):   # feet at world (fx, fy)
+        with open(os.path.join(art, name + ".anim.json")) as f:
+            an = json.load(f)
+        with open(os.path.join(art, an["sheet"])) as f:
+            sh = json.load(f)
+        fr = an["clips"][clip]["frames"][i]
+        fw, fh, cols = sh["frameWidth"], sh["frameHeight"], sh["columns"]
+        uri, w, h = png(sh["image"])
+        x = fx - sh["pivot"][0] * fw
+        y = fy - (1 - sh["pivot"][1]) * fh
+        c = crop(uri, w, h, (fr % cols) * fw, (fr // cols) * fh, fw, fh, 0, 0, z)
+        t = f"translate({x * z},{y * z})" if not flip else f"translate({(x + fw) * z},{y * z}) scale(-1,1)"
+        body.append(f'<g transform="{t}">{c}</g>')
+
+    picture("backgrounds/catacombs_far.svg", -100, 0)
+    picture("backgrounds/catacombs_far.svg", 540, 0)
+    picture("backgrounds/catacombs_mid.svg", -40, 0)
+    picture("backgrounds/catacombs_mid.svg", 600, 0)
+    for ty in range(13, 19):
+        for tx in range(22, 27):
+            tile("brick_bg_dark" if (tx + ty) % 3 else "brick_bg_2", tx * 16, ty * 16)
+    tile("bg_arch", 22 * 16 + 8, 12 * 16)
+    floor_y = 304
+    for tx in range(40):
+        tile("floor" if tx % 5 else "floor_2", tx * 16, floor_y)
+        for r in (1, 2, 3):
+            tile("wall" if (tx + r) % 4 else "wall_3", tx * 16, floor_y + r * 16)
+    for ty in range(0, 19):
+        tile("wall_right", 16, ty * 16)
+        tile("wall", 0, ty * 16)
+    tile("platform_left", 160, 224); tile("platform", 176, 224); tile("platform", 192, 224); tile("platform_right", 208, 224)
+    tile("corner_tl", 448, 240); tile("floor", 464, 240); tile("corner_tr", 480, 240)
+    for ty in (256, 272, 288):
+        tile("wall_left", 448, ty); tile("wall", 464, ty); tile("wall_right", 480, ty)
+    tile("torch", 64, 240); tile("torch", 400, 240); tile("cobweb_tl", 32, 0); tile("banner", 272, 192)
+    tile("skull_pile", 340, floor_y - 16); tile("candles", 120, floor_y - 16); tile("niche", 560, 200); tile("moss", 176, 230)
+    picture("props/save_statue.svg", 80, floor_y - 48)
+    picture("props/chest_closed.svg", 290, floor_y - 24)
+    picture("props/chest_open.svg", 184, 224 - 24)
+    picture("props/gate.svg", 600, floor_y - 48)
+    sprite("hero", "run", 2, 236, floor_y)
+    sprite("hero", "attack", 3, 128, floor_y, False)
+    picture("whip.svg", 0, -100)  # keeps the cache warm; drawn next as its impact frame
+    body.pop()
+    sprite("whip", "strike", 3, 128 + 13, floor_y - 17.5)
+    sprite("skeleton", "walk", 1, 420, floor_y, True)
+    sprite("ghoul", "walk", 3, 530, floor_y, True)
+    sprite("cat", "run", 0, 470, 240)
+    sprite("fireball", "fly", 1, 300, 270)
+    sprite("explosion", "burst", 3, 560, 150)
+    picture("backgrounds/catacombs_near.svg", 0, 0)
+    picture("ui/hearts_bg_6.svg", 10, 10)
+    picture("ui/hearts_5.svg", 10, 10)
+    picture("ui/awatar_cat.svg", 590, 8)
+    picture("ui/joystick_base.svg", 24, 270)
+    picture("ui/joystick_knob.svg", 43, 289)
+    for i, b in enumerate(("jump", "attack", "shoot")):
+        picture(f"ui/btn_{b}.svg", 470 + i * 52, 300 - (i % 2) * 16)
+    picture("ui/dialog_box.svg", 80, 20)
+    finish(os.path.join(out_dir, "preview_catacombs.png"), 640 * z, 360 * z, "".join(body))
+
+
 def main():
     args = sys.argv[1:]
     if len(args) < 2:
@@ -197,6 +290,8 @@ def main():
             if not only or gname in only or gname.replace("pictures_", "") in only:
                 big = any(svg_size(f)[0] > 300 for f in files)
                 picture_set(gname, files, out, 1 if big else (2 if zoom == 4 else zoom), tmp)
+        if not only or "preview" in only:
+            preview(data, out, tmp)
 
 
 if __name__ == "__main__":

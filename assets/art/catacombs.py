@@ -17,7 +17,8 @@ T = 16
 def stones(c, seed, dark=0.0, rows=2):
     """Bricks filling a 16x16 tile: two courses, the second offset by half a brick."""
     r = rng(seed)
-    out = [rect(0, 0, T, T, fill=shade(c["mortar"], -dark))]
+    # background masonry gets a softer mortar, so a wall of it does not read as a grid
+    out = [rect(0, 0, T, T, fill=shade(c["mortar"] if dark == 0 else c["stone_shade"], -dark))]
     h = T / rows
     for row in range(rows):
         y = row * h
@@ -239,9 +240,14 @@ def mid_layer(c):
         ax = x + 80
         body += wrap(ax, 64, lambda ax: path(f"M{ax - 64},60 L{ax + 64},60 L{ax + 64},110 C{ax + 40},76 {ax - 40},76 {ax - 64},110 Z", fill=col))
         ny = 190 + r.uniform(-20, 20)
-        body += wrap(ax, 30, lambda ax, ny=ny: g([path(f"M{ax - 26},{ny + 40} L{ax - 26},{ny} C{ax - 26},{ny - 24} {ax + 26},{ny - 24} {ax + 26},{ny} L{ax + 26},{ny + 40} Z",
-                                                         fill=shade(col, -0.35)),
-                                                    g([circle(ax - 14 + k * 9.3, ny + 26, 3.6, fill=shade(c["bone"], -0.62)) for k in range(4)])]))
+        body += wrap(ax, 30, lambda ax, ny=ny: g([path(f"M{ax - 28},{ny + 42} L{ax - 28},{ny} C{ax - 28},{ny - 26} {ax + 28},{ny - 26} {ax + 28},{ny} L{ax + 28},{ny + 42} Z",
+                                                         fill=lit),
+                                                    path(f"M{ax - 24},{ny + 40} L{ax - 24},{ny} C{ax - 24},{ny - 21} {ax + 24},{ny - 21} {ax + 24},{ny} L{ax + 24},{ny + 40} Z",
+                                                         fill=shade(col, -0.5)),
+                                                    rect(ax - 26, ny + 30, 52, 4, fill=lit)]
+                                                   + [g([circle(0, 0, 3.4, fill=shade(c["bone"], -0.7)), rect(-2, 2, 4, 2.4, fill=shade(c["bone"], -0.7)),
+                                                         circle(-1.2, 0, 0.9, fill=shade(col, -0.5)), circle(1.2, 0, 0.9, fill=shade(col, -0.5))],
+                                                        f"translate({ax - 13.5 + k * 9},{ny + 25})") for k in range(4)]))
     body.append(rect(0, 312, W, 48, fill=col))
     for i in range(20):   # broken stones along the floor line
         x = r.uniform(0, W)
@@ -262,8 +268,8 @@ def near_layer(c):
         x = r.uniform(0, W)
         ln = r.uniform(30, 70)
         body += wrap(x, 20, lambda x, ln=ln: path(f"M{x - 6},0 C{x - 4},{ln * .4} {x + 8},{ln * .6} {x + 2},{ln} C{x + 12},{ln * .5} {x + 4},{ln * .3} {x + 8},0 Z", fill=col))
-    body += wrap(500, 30, lambda x: g([rect(x - 26, 0, 52, H, fill=col), rect(x - 30, 0, 60, 24, fill=col), rect(x - 30, 330, 60, 30, fill=col)]))
-    body.append(path("M0,360 L0,344 C80,336 160,350 240,342 C320,334 400,348 480,340 C560,334 600,346 640,344 L640,360 Z", fill=col))
+    # the play area stays clear: nothing in this layer comes below the top fifth but the floor lip
+    body.append(path("M0,360 L0,352 C80,348 160,356 240,351 C320,347 400,355 480,350 C560,347 600,354 640,352 L640,360 Z", fill=col))
     return document(W, H, "".join(body))
 
 
