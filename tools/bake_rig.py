@@ -94,21 +94,21 @@ REST = {"a": 0.0, "o": [0.0, 0.0], "s": [1.0, 1.0]}
 
 
 class Clip:
-    def __init__(self, rig, name, spec, rig_file):
+    def __init__(self, rig, name, clip_data, rig_file):
         self.name = name
-        self.spec = spec
+        self.clip_data = clip_data
         where = f"{rig_file}: clip {name}"
-        if "times" in spec:
-            self.times = [float(t) for t in spec["times"]]
-            self.length = float(spec.get("length", max(self.times) + 1))
+        if "times" in clip_data:
+            self.times = [float(t) for t in clip_data["times"]]
+            self.length = float(clip_data.get("length", max(self.times) + 1))
         else:
-            count = int(spec["frames"])
+            count = int(clip_data["frames"])
             self.times = [float(i) for i in range(count)]
             self.length = float(count)
-        self.loop = bool(spec.get("loop", False))
+        self.loop = bool(clip_data.get("loop", False))
         # Expand keys: "use" names a pose of the rig, "pose" adds or overrides.
         self.keys = []
-        for k in spec.get("keys", []):
+        for k in clip_data.get("keys", []):
             pose = {}
             uses = k.get("use", [])
             for u in ([uses] if isinstance(uses, str) else uses):
@@ -165,8 +165,8 @@ def bake(rig_file, out_dir):
         p["_svg"] = re.sub(r"\{([a-z_]+(?:\.[a-z_]+)*)\}", lambda m: colour_lookup(m, rig_file), p["svg"])
 
     frames, clips_out, seen = [], {}, {}
-    for cname, spec in rig["clips"].items():
-        clip = Clip(rig, cname, spec, rig_file)
+    for cname, clip_data in rig["clips"].items():
+        clip = Clip(rig, cname, clip_data, rig_file)
         idx = []
         for t in clip.times:
             key = (cname, t)
@@ -174,11 +174,11 @@ def bake(rig_file, out_dir):
                 seen[key] = len(frames)
                 frames.append(render_frame(rig, clip, t, ox, oy))
             idx.append(seen[key])
-        out = {"frames": idx, "fps": spec["fps"], "loop": clip.loop}
-        if "next" in spec:
-            out["next"] = spec["next"]
-        if spec.get("events"):
-            out["events"] = spec["events"]
+        out = {"frames": idx, "fps": clip_data["fps"], "loop": clip.loop}
+        if "next" in clip_data:
+            out["next"] = clip_data["next"]
+        if clip_data.get("events"):
+            out["events"] = clip_data["events"]
         clips_out[cname] = out
 
     svg.sheet(name, out_dir, frames, fw, fh, rig.get("columns", 8), tuple(rig.get("pivot", [0.5, 0.0])))

@@ -18,9 +18,9 @@ def main():
     if len(sys.argv) != 4:
         sys.exit("usage: make_art.py RECIPE.py ART_DIR STAMP")
     recipe, art_dir, stamp = sys.argv[1:]
-    spec = importlib.util.spec_from_file_location(os.path.basename(recipe)[:-3], recipe)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    module_def = importlib.util.spec_from_file_location(os.path.basename(recipe)[:-3], recipe)
+    mod = importlib.util.module_from_spec(module_def)
+    module_def.loader.exec_module(mod)
     os.makedirs(art_dir, exist_ok=True)
     written = mod.build(art_dir) or []
     for w in written:
