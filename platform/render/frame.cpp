@@ -21,8 +21,8 @@ ScreenFit fitScreen(int pw, int ph) {
     f.scale = std::min(float(pw) / f.units.x, float(ph) / f.units.y);
     f.w = f.units.x * f.scale;
     f.h = f.units.y * f.scale;
-    f.x = std::floor((float(pw) - f.w) / 2);
-    f.y = std::floor((float(ph) - f.h) / 2);
+    f.x = std::max(0.f, std::floor((float(pw) - f.w) / 2 + 0.01f));
+    f.y = std::max(0.f, std::floor((float(ph) - f.h) / 2 + 0.01f));
     return f;
 }
 

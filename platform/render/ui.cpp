@@ -294,7 +294,7 @@ void navigate(Engine& engine) {
     else if (in.keyDown("down") || pad("dpdown")) dir = {0, -1};
     else if (in.keyDown("left") || pad("dpleft")) dir = {-1, 0};
     else if (in.keyDown("right") || pad("dpright")) dir = {1, 0};
-    bool submit = in.keyDown("return") || in.keyDown("keypad enter") || pad("a");
+    bool submit = in.buttonDown("Submit") || in.keyDown("return") || in.keyDown("keypad enter") || pad("a");
     if (dir == Vec2{} && !submit) return;
     if (pad("dpup") || pad("dpdown") || pad("dpleft") || pad("dpright") || pad("a")) in.setLastDevice("gamepad");
 

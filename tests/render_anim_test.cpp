@@ -1,0 +1,124 @@
+// Animation state machines: events once per pass, once-clips and their
+// followers, and the messages for broken animation files.
+#include <gtest/gtest.h>
+
+#include "platform/render/animator.h"
+#include "platform/render/sprite.h"
+#include "render_test_util.h"
+
+using namespace ew;
+using ew::test::Counter;
+
+namespace {
+
+constexpr const char* kSet = R"({
+  "sheet": "strip.sheet.json",
+  "states": { "0": "walk", "3": "attack", "5": "fall" },
+  "clips": {
+    "walk":   { "frames": [0, 1, 2, 3], "fps": 10, "loop": true,
+                "events": [ { "frame": 2, "call": "Hit" } ] },
+    "attack": { "frames": [3, 2, 1], "fps": 10, "loop": false, "next": "walk",
+                "events": [ { "frame": 1, "call": "Add", "arg": 100 } ] },
+    "fall":   { "frames": [1, 2], "fps": 10, "loop": false }
+  }
+})";
+
+// An animated object with a counter that the events call.
+struct Rig {
+    test::RenderWorld w;
+    Animator* anim = nullptr;
+    Counter* counter = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    Rig() {
+        EXPECT_TRUE(w.room(R"({"objects": [{"name": "hero", "behaviours": [
+            {"type": "SpriteRenderer"}, {"type": "Animator"}, {"type": "Counter"}]}]})"));
+        anim = w.get<Animator>("hero");
+        counter = w.get<Counter>("hero");
+        sprite = w.get<SpriteRenderer>("hero");
+        std::string error;
+        auto set = parseAnimSet(kSet, "art/strip.anim.json", error);
+        EXPECT_TRUE(set) << error;
+        anim->useSet(set);
+    }
+};
+
+struct AnimTest : ::testing::Test, Rig {};
+
+TEST_F(AnimTest, EventFiresOncePerPassAtItsFrame) {
+    // Frame 2 of the walk is reached at 0.2 s, 0.6 s and 1.0 s: three passes
+    // in 1.1 s, whether the time comes in frames or in big steps.
+    w.h.step(66);
+    EXPECT_EQ(counter->hits, 3) << "60 frames a second";
+
+    struct Case { float step; int steps; int hits; } cases[] = {{0.35f, 3, 3}, {1.05f, 1, 3}, {0.05f, 6, 1}};
+    for (const Case& c : cases) {
+        Rig r;
+        r.w.h.step(1);  // enters the state (frame 0)
+        int before = r.counter->hits;
+        for (int i = 0; i < c.steps; ++i) r.anim->advance(c.step);
+        EXPECT_EQ(r.counter->hits - before, c.hits) << c.steps << " steps of " << c.step << " s";
+    }
+}
+
+TEST_F(AnimTest, OnceClipHandsOverToItsFollower) {
+    w.h.step(1);
+    anim->setInt("AnimState", 3);
+    w.h.step(1);
+    EXPECT_EQ(anim->currentClip(), "attack");
+    EXPECT_EQ(sprite->picture.path, "art/strip.sheet.json#3");
+    w.h.step(20);  // the attack lasts 0.3 s
+    EXPECT_EQ(anim->currentClip(), "walk");
+    EXPECT_EQ(counter->total, 100) << "the attack's event fired once";
+    EXPECT_EQ(anim->AnimState, 3) << "the parameter keeps its value";
+
+    // Setting the same value again while the follower plays attacks again;
+    // a plain field write of the same value does not.
+    anim->setInt("AnimState", 3);
+    w.h.step(1);
+    EXPECT_EQ(anim->currentClip(), "attack");
+    w.h.step(20);
+    EXPECT_EQ(counter->total, 200);
+
+    // A once-clip without a follower holds its last frame.
+    anim->AnimState = 5;
+    w.h.step(30);
+    EXPECT_EQ(anim->currentClip(), "fall");
+    EXPECT_TRUE(anim->finished());
+    EXPECT_EQ(sprite->picture.path, "art/strip.sheet.json#2");
+}
+
+TEST(AnimData, BrokenFilesNameTheFileAndTheEntry) {
+    struct Case { const char* text; const char* says; } cases[] = {
+        {"{ nope", "art/x.anim.json: not valid JSON"},
+        {R"({"sheet": "s.json", "clips": {"a": {"frames": []}}})", "clips.a.frames"},
+        {R"({"sheet": "s.json", "clips": {"a": {"frames": [0], "next": "b"}}})", "clips.a.next: no clip \"b\""},
+        {R"({"sheet": "s.json", "states": {"1": "zz"}, "clips": {"a": {"frames": [0]}}})", "states.1: no clip \"zz\""},
+        {R"({"sheet": "s.json", "clips": {"a": {"frames": [0, 1], "events": [{"frame": 2, "call": "X"}]}}})",
+         "clips.a.events[0]: frame 2 is outside"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseAnimSet(c.text, "art/x.anim.json", error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("art/x.anim.json", 0), 0u) << error;
+    }
+}
+
+TEST_F(AnimTest, EventWithoutOperationIsLoggedOnce) {
+    std::string error;
+    auto set = parseAnimSet(R"({"sheet": "s.json", "clips": {"a": {"frames": [0, 1], "fps": 10,
+        "events": [{"frame": 1, "call": "NoSuchOp"}]}}})", "art/y.anim.json", error);
+    ASSERT_TRUE(set) << error;
+    anim->useSet(set);
+    w.engine().log().clear();
+    w.h.step(60);
+    int lines = 0;
+    for (auto& l : w.engine().log().lines())
+        if (l.find("NoSuchOp") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.find("art/y.anim.json"), std::string::npos) << l;
+        }
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
