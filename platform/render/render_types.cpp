@@ -4,6 +4,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/audio_source.h"
 #include "platform/render/camera.h"
+#include "platform/render/demo.h"
 #include "platform/render/sprite.h"
 #include "platform/render/ui.h"
 
@@ -23,6 +24,7 @@ void registerRenderTypes(Registry& r) {
     r.add<UIButton>("UIButton");
     r.add<UIJoystick>("UIJoystick");
     r.add<AudioSource>("AudioSource");
+    r.add<PresentationDemo>("PresentationDemo");
 }
 
 }  // namespace ew

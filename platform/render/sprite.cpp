@@ -19,7 +19,7 @@ void SpriteRenderer::declare(TypeBuilder<SpriteRenderer>& t) {
 }
 
 void Parallax::declare(TypeBuilder<Parallax>& t) {
-    t.field("factor", &Parallax::factor);
+    t.field("scroll", &Parallax::scroll);
     t.field("repeatX", &Parallax::repeatX);
     t.field("spacing", &Parallax::spacing);
 }

@@ -25,13 +25,14 @@ public:
     Vec2 textureOffset;          // scrolls the picture inside its rectangle (fractions, wraps)
 };
 
-// Moves the pictures of its object and children with the camera: `factor` 0
-// stays in the world, 1 stays on the screen (a far sky). `repeatX` repeats the
-// object's own sprite across the view.
+// A parallax layer: the pictures of its object and children scroll across the
+// screen at `scroll` times the speed of the world (1: like the world; 0.2: a
+// far background; 1.3: a near layer in front). `repeatX` repeats the object's
+// own sprite across the view.
 class Parallax : public Behaviour {
 public:
     static void declare(TypeBuilder<Parallax>& t);
-    Vec2 factor{0.5f, 0.f};
+    Vec2 scroll{0.5f, 1.f};
     bool repeatX = true;
     float spacing = 0;           // extra world units between repeats
 };

@@ -272,6 +272,9 @@ void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
             for (int k : {a, b, d, a, d, c}) idx.push_back(k);
         }
     SDL_SetTextureBlendMode(sceneTarget_, SDL_BLENDMODE_NONE);
+    // The plain frame under the mesh fills the hairline seams between its triangles.
+    SDL_FRect whole{fit.x, fit.y, fit.w, fit.h};
+    SDL_RenderCopyF(r_, sceneTarget_, nullptr, &whole);
     SDL_RenderGeometry(r_, sceneTarget_, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
 }
 
