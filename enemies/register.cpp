@@ -1,7 +1,32 @@
+#include "enemies/BloodBehavior.h"
+#include "enemies/BulletBehavior.h"
+#include "enemies/EnemyController.h"
+#include "enemies/FireballBehavior.h"
+#include "enemies/FlameProjectileBehavior.h"
+#include "enemies/ObjectPool.h"
+#include "enemies/PatrolBehavior.h"
+#include "enemies/debrisBehavior.h"
+#include "enemies/enemyGroundMovement.h"
+#include "enemies/sphereBehavior.h"
+#include "enemies/standartEnemyBehavior.h"
+#include "enemies/waterProjectileBehavior.h"
 #include "game/game.h"
 
 namespace ew::game {
 
-void registerEnemyTypes(Registry& /*r*/) {}
+void registerEnemyTypes(Registry& r) {
+    r.add<ObjectPool>("ObjectPool");
+    r.add<FireballBehavior>("FireballBehavior");
+    r.add<BulletBehavior>("BulletBehavior");
+    r.add<FlameProjectileBehavior>("FlameProjectileBehavior");
+    r.add<waterProjectileBehavior>("waterProjectileBehavior");
+    r.add<sphereBehavior>("sphereBehavior");
+    r.add<BloodBehavior>("BloodBehavior");
+    r.add<debrisBehavior>("debrisBehavior");
+    r.add<standartEnemyBehavior>("standartEnemyBehavior");
+    r.add<enemyGroundMovement>("enemyGroundMovement");
+    r.add<PatrolBehavior>("PatrolBehavior");
+    r.add<EnemyController>("EnemyController");
+}
 
 }  // namespace ew::game

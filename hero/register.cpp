@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "hero/AnimationBreaker.h"
 #include "hero/BetterJump.h"
 #include "hero/CameraFollow.h"
 #include "hero/CameraSize.h"
@@ -11,7 +12,10 @@
 #include "hero/PlayerManager.h"
 #include "hero/PlayerMovement.h"
 #include "hero/SceneRuller.h"
+#include "hero/Shoot.h"
+#include "hero/WhipAttack.h"
 #include "hero/soundBehavior.h"
+#include "hero/whipCollider.h"
 
 namespace ew::game {
 
@@ -29,6 +33,10 @@ void registerHeroTypes(Registry& r) {
     r.add<GetCameraSize>("GetCameraSize");
     r.add<MobileBehavior>("MobileBehavior");
     r.add<PlayerManager>("PlayerManager");
+    r.add<WhipAttack>("WhipAttack");
+    r.add<whipCollider>("whipCollider");
+    r.add<Shoot>("Shoot");
+    r.add<AnimationBreaker>("AnimationBreaker");
 }
 
 }  // namespace ew::game
