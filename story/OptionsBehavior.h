@@ -27,6 +27,7 @@ public:
     void backToMain();
 
     void onCreate() override;
+    void onStart() override;
     void update() override;
 };
 

@@ -1,6 +1,7 @@
 #include "game/game.h"
 #include "platform/settings/settings.h"
 #include "platform/video/video_player.h"
+#include "story/InputPrompt.h"
 #include "story/LogoTransition.h"
 #include "story/OptionsBehavior.h"
 #include "story/StartGame.h"
@@ -17,6 +18,7 @@ void registerStoryTypes(Registry& r) {
     r.add<LogoTransition>("LogoTransition");
     r.add<StartGame>("StartGame");
     r.add<OptionsBehavior>("OptionsBehavior");
+    r.add<InputPrompt>("InputPrompt");
 }
 
 }  // namespace ew::game

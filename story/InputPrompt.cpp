@@ -1,0 +1,30 @@
+#include "story/InputPrompt.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/ui.h"
+#include "platform/services.h"
+
+namespace ew::game {
+
+void InputPrompt::declare(TypeBuilder<InputPrompt>& t) {
+    t.field("keys", &InputPrompt::keys).field("gamepad", &InputPrompt::gamepad).field("touch", &InputPrompt::touch);
+}
+
+const std::string& InputPrompt::textFor(const std::string& device) const {
+    if (device == "gamepad") return gamepad;
+    if (device == "touch") return touch;
+    return keys;
+}
+
+void InputPrompt::onStart() { update(); }
+
+void InputPrompt::update() {
+    Input& in = engine().input();
+    anyInput_ = anyInput_ || in.anyDown() || in.lastDevice() != "keys";
+    // Before the first input a touch device is taken at its word.
+    std::string device = !anyInput_ && engine().presenter().touchControls() ? "touch" : in.lastDevice();
+    if (auto* text = object().get<UIText>()) text->text = textFor(device);
+}
+
+}  // namespace ew::game
