@@ -55,7 +55,8 @@ def whip(out_dir):
     ]
     sheet("whip", out_dir, frames, 80, 40, columns=7, pivot=(0.2, 0.5))
     anim("whip", out_dir, {"strike": {"frames": list(range(7)), "fps": 16, "loop": False,
-                                      "events": [{"frame": 6, "call": "hideWhipEffect"}]}}, {"0": "strike"})
+                                      "events": [{"frame": 3, "call": "showWhipCollider"}, {"frame": 5, "call": "hideWhipCollider"},
+                                                 {"frame": 6, "call": "hideWhipEffect"}]}}, {"0": "strike"})
 
 
 def flame_shape(cx, by, h, w, lean=0.0, fill=None, stroke=None, sw=None):
@@ -191,10 +192,13 @@ def hit(out_dir):
     sheet("hit", out_dir, frames, 24, 24, pivot=(0.5, 0.5))
     anim("hit", out_dir, {"flash": {"frames": list(range(5)), "fps": 20, "loop": False,
                                     "events": [{"frame": 4, "call": "hideEffectInPool"}]}}, {"0": "flash"})
+    # The spell's cast flash: the same burst, hidden again (not pooled) when it ends.
+    anim("cast_flash", out_dir, {"flash": {"frames": list(range(5)), "fps": 20, "loop": False,
+                                           "events": [{"frame": 4, "call": "hideEffect"}]}}, {"0": "flash"}, "hit")
 
 
 def build(art_dir):
     for fn in (whip, fireball, arrow, flame, water_drop, sphere, blood_drop, explosion, hit):
         fn(art_dir)
     names = ["whip", "fireball", "arrow", "flame", "water_drop", "sphere", "blood_drop", "explosion", "hit"]
-    return [f"{nm}{ext}" for nm in names for ext in (".svg", ".sheet.json", ".anim.json")]
+    return [f"{nm}{ext}" for nm in names for ext in (".svg", ".sheet.json", ".anim.json")] + ["cast_flash.anim.json"]
