@@ -17,7 +17,7 @@ void MobileBehavior::onStart() {
     variables = find("HeroVariables");
     HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
     // A touch device (a phone, or --touch on a desktop) always plays with the controls.
-    if (hv && engine().presenter().touchControls()) hv->mobileUI = true;
+    if (hv && (engine().config().touchControls || engine().presenter().touchControls())) hv->mobileUI = true;
     if (hv && hv->mobileUI) {
         showUIStuff();
         return;
