@@ -1,0 +1,439 @@
+// The game state and its save format, driven through the real rooms: the boot
+// room (game state and fade panel only) and scene_1 (with the player rig).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/headless/harness.h"
+#include "platform/render/render_types.h"
+#include "platform/render/audio_source.h"
+#include "platform/services.h"
+#include "state/HeroVariables.h"
+
+using namespace ew;
+using ew::game::HeroVariables;
+
+namespace {
+
+// Remembers every clip the game starts.
+class RecordingAudio : public AudioDevice {
+public:
+    struct Play {
+        std::string clip;
+        bool music;
+    };
+    std::vector<Play>* log = nullptr;
+    Voice play(const std::string& clip, float volume, bool loop, bool music) override {
+        log->push_back({clip, music});
+        return AudioDevice::play(clip, volume, loop, music);
+    }
+};
+
+// Counts the calls that the game state makes on the player forms when the hero dies.
+class DeathProbe : public Behaviour {
+public:
+    static void declare(TypeBuilder<DeathProbe>& t) { t.op("destroyHero", &DeathProbe::destroyHero); }
+    int calls = 0;
+    void destroyHero() { ++calls; }
+};
+
+struct GameRun {
+    Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
+                  registerRenderTypes(r);
+                  game::registerGameTypes(r);
+                  r.add<DeathProbe>("DeathProbe");
+              }};
+    std::vector<RecordingAudio::Play> plays;
+
+    explicit GameRun(const std::string& room = "scene_boot") {
+        h.engine().log().quiet = true;
+        auto audio = std::make_unique<RecordingAudio>();
+        audio->log = &plays;
+        h.engine().setAudio(std::move(audio));
+        EXPECT_TRUE(h.loadRoom(room));
+        h.step(1);
+    }
+    Engine& engine() { return h.engine(); }
+    Prefs& prefs() { return engine().prefs(); }
+    HeroVariables& vars() {
+        GameObject* o = engine().scene().find("HeroVariables");
+        EXPECT_NE(o, nullptr);
+        return *o->get<HeroVariables>();
+    }
+    std::vector<std::string> effects() const {
+        std::vector<std::string> out;
+        for (auto& p : plays)
+            if (!p.music) out.push_back(p.clip);
+        return out;
+    }
+    void seconds(double s) { h.step(int(s * 60 + 0.5)); }
+};
+
+using HV = HeroVariables;
+
+// The flag keys of the save format, as the game documents them, with what a
+// continue does with a stored value.
+enum class Back { Assign, SetOnly, ClearedByContinue };
+enum class Save { IfTrue, Always, Never };
+struct Key {
+    const char* key;
+    bool HV::*field;
+    Back back;
+    Save save;
+};
+const std::vector<Key> kKeys = {
+    {"whipActive", &HV::whipActive, Back::Assign, Save::IfTrue},
+    {"climbActive", &HV::climbActive, Back::Assign, Save::IfTrue},
+    {"doublejumpActive", &HV::doubleJumpActive, Back::Assign, Save::IfTrue},
+    {"dashActive", &HV::dashActive, Back::Assign, Save::IfTrue},
+    {"spellActive", &HV::spellActive, Back::Assign, Save::IfTrue},
+    {"morphActive", &HV::morphActive, Back::Assign, Save::IfTrue},
+    {"keyGreenActive", &HV::keyGreenActive, Back::Assign, Save::IfTrue},
+    {"keyGreenUnlocked", &HV::keyGreenUnlocked, Back::Assign, Save::IfTrue},
+    {"keyBlueActive", &HV::keyBlueActive, Back::Assign, Save::IfTrue},
+    {"keyBlueUnlocked", &HV::keyBlueUnlocked, Back::Assign, Save::IfTrue},
+    {"keyRedActive", &HV::keyRedActive, Back::Assign, Save::IfTrue},
+    {"keyRedUnlocked", &HV::keyRedUnlocked, Back::Assign, Save::IfTrue},
+    {"map_catacombs", &HV::mapCatacombsActive, Back::Assign, Save::IfTrue},
+    {"map_passage", &HV::mapPassageActive, Back::Assign, Save::IfTrue},
+    {"map_gitanes", &HV::mapGitanesActive, Back::Assign, Save::IfTrue},
+    {"map_temple", &HV::mapTempleActive, Back::Assign, Save::IfTrue},
+    {"bossMonk", &HV::bossMonkDefeated, Back::SetOnly, Save::Always},
+    {"bossSpider", &HV::bossSpiderDefeated, Back::SetOnly, Save::Always},
+    {"bossEvilcat", &HV::bossEvilcatDefeated, Back::SetOnly, Save::Always},
+    {"door_trig_1", &HV::door_trig_1, Back::Assign, Save::IfTrue},
+    {"door_trig_2", &HV::door_trig_2, Back::Assign, Save::IfTrue},
+    {"door_trig_3", &HV::door_trig_3, Back::Assign, Save::IfTrue},
+    {"door_trig_4", &HV::door_trig_4, Back::Assign, Save::IfTrue},
+    {"door_trig_5", &HV::door_trig_5, Back::Assign, Save::IfTrue},
+    {"cutscene_intro", &HV::cutscene_intro, Back::SetOnly, Save::IfTrue},
+    {"cutscene_intro_sec", &HV::cutscene_intro_sec, Back::SetOnly, Save::IfTrue},
+    {"cutscene_0", &HV::cutscene_0, Back::Assign, Save::IfTrue},
+    {"cutscene_1", &HV::cutscene_1, Back::Assign, Save::IfTrue},
+    {"cutscene_2", &HV::cutscene_2, Back::SetOnly, Save::IfTrue},
+    {"cutscene_3", &HV::cutscene_3, Back::SetOnly, Save::IfTrue},
+    {"cutscene_4", &HV::cutscene_4, Back::SetOnly, Save::IfTrue},
+    {"cutscene_5", &HV::cutscene_5, Back::SetOnly, Save::IfTrue},
+    {"cutscene_6", &HV::cutscene_6, Back::SetOnly, Save::IfTrue},
+    {"cutscene_7", &HV::cutscene_7, Back::SetOnly, Save::Never},
+    {"cutscene_8", &HV::cutscene_8, Back::SetOnly, Save::Never},
+    {"cutscene_9", &HV::cutscene_9, Back::SetOnly, Save::Never},
+    {"cutscene_10", &HV::cutscene_10, Back::SetOnly, Save::Never},
+    {"cutscene_11", &HV::cutscene_11, Back::SetOnly, Save::Never},
+    {"cutscene_12", &HV::cutscene_12, Back::SetOnly, Save::Never},
+    {"cutscene_13", &HV::cutscene_13, Back::SetOnly, Save::Never},
+    {"cutscene_puppet_monk", &HV::cutscene_puppet_monk, Back::ClearedByContinue, Save::IfTrue},
+    {"cutscene_puppet_evilcat", &HV::cutscene_puppet_evilcat, Back::ClearedByContinue, Save::IfTrue},
+};
+
+void setAll(HV& v, bool value) {
+    for (const Key& k : kKeys) v.*k.field = value;
+    v.potionLvlOneActive = v.potionLvlTwoActive = v.potionLvlThreeActive = value;
+    v.cutscene_boss_monk = v.cutscene_boss_spider = v.cutscene_boss_evilcat = value;
+}
+
+}  // namespace
+
+TEST(StateSave, NewGameClearsEveryKeyAndFieldAndOpensTheIntro) {
+    GameRun run;
+    HV& v = run.vars();
+    // A second new game in the same run, after progress was made.
+    for (const Key& k : kKeys) run.prefs().setInt(k.key, 1);
+    run.prefs().setInt("potionActive", 3);
+    run.prefs().setString("items", "whip,ring");
+    run.prefs().setString("roomname", "scene_21");
+    run.prefs().setInt("roomId", 20);
+    run.prefs().setInt("manualLeft", 1);
+    run.prefs().setInt("gametime", 500);
+    setAll(v, true);
+    v.inventory = "whip,ring";
+    v.hearts = v.totalHearts = v.defaultHeart = v.defaultTotalHearts = 6;
+    v.death = true;
+
+    v.StartNewGame();
+
+    for (const Key& k : kKeys) {
+        EXPECT_EQ(run.prefs().getInt(k.key, -1), 0) << k.key;
+        EXPECT_FALSE(v.*k.field) << k.key;
+    }
+    EXPECT_FALSE(v.potionLvlOneActive || v.potionLvlTwoActive || v.potionLvlThreeActive);
+    EXPECT_FALSE(v.cutscene_boss_monk || v.cutscene_boss_spider || v.cutscene_boss_evilcat);
+    EXPECT_EQ(run.prefs().getString("firstrun"), "true");
+    for (const char* key : {"potionActive", "roomId", "manualLeft", "gametime", "lastrun", "death", "shots"})
+        EXPECT_EQ(run.prefs().getInt(key, -1), 0) << key;
+    EXPECT_EQ(run.prefs().getString("roomname"), "scene_0");
+    EXPECT_TRUE(run.prefs().hasKey("items"));
+    EXPECT_EQ(run.prefs().getString("items", "?"), "");
+    EXPECT_EQ(v.inventory, "");
+    EXPECT_EQ(v.hearts, 2);
+    EXPECT_EQ(v.totalHearts, 2);
+    EXPECT_EQ(v.defaultHeart, 2);
+    EXPECT_EQ(v.defaultTotalHearts, 2);
+    EXPECT_EQ(v.maxHearts, 8);
+    EXPECT_FALSE(v.death);
+
+    // The intro has not been seen, so the saved room "scene_0" opens with it.
+    run.seconds(1.1);
+    EXPECT_EQ(run.engine().currentRoom(), "scene_intro_cutscene");
+}
+
+TEST(StateSave, ContinueRestoresEachKeyAsTheSaveFormatSays) {
+    // Each key is tried both ways against a field holding the other value.
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE("stored " + std::to_string(stored));
+        GameRun run;
+        HV& v = run.vars();
+        run.prefs().setString("firstrun", "true");
+        run.prefs().setString("roomname", "scene_2");
+        run.prefs().setInt("roomId", 3);
+        run.prefs().setInt("manualLeft", 1);
+        for (const Key& k : kKeys) run.prefs().setInt(k.key, stored);
+        run.prefs().setString("items", "whip,potion");
+        setAll(v, stored == 0);
+
+        v.ContinueGame();
+
+        for (const Key& k : kKeys) {
+            bool expected = k.back == Back::Assign    ? stored == 1
+                            : k.back == Back::SetOnly ? true  // a 1 sets it; a 0 leaves the true field
+                                                      : false;
+            EXPECT_EQ(v.*k.field, expected) << k.key;
+            if (k.back == Back::ClearedByContinue) {
+                EXPECT_EQ(run.prefs().getInt(k.key, -1), 0) << k.key;
+            }
+        }
+        EXPECT_FALSE(v.cutscene_boss_monk || v.cutscene_boss_spider || v.cutscene_boss_evilcat);
+        EXPECT_EQ(v.inventory, "whip,potion");
+        EXPECT_EQ(run.prefs().getInt("roomId", -1), 0);
+        EXPECT_EQ(run.prefs().getInt("manualLeft", -1), 0);
+        EXPECT_FALSE(v.death);
+        run.seconds(1.1);
+        EXPECT_EQ(run.engine().currentRoom(), "scene_2");
+    }
+}
+
+TEST(StateSave, ContinueSetsHealthByThePotionLevel) {
+    struct Case {
+        int level;
+        bool one, two, three;
+        int total;
+    };
+    // An unknown level keeps the potion fields and the maximum of the last continue.
+    const Case cases[] = {{0, false, false, false, 2}, {1, true, false, false, 4}, {2, false, true, false, 6},
+                          {3, false, false, true, 8}, {7, true, true, false, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("potionActive " + std::to_string(c.level));
+        GameRun run;
+        HV& v = run.vars();
+        run.prefs().setString("firstrun", "true");
+        run.prefs().setInt("potionActive", c.level);
+        v.potionLvlOneActive = v.potionLvlTwoActive = true;
+        v.defaultTotalHearts = 6;
+        v.hearts = 1;
+        v.ContinueGame();
+        EXPECT_EQ(v.potionLvlOneActive, c.one);
+        EXPECT_EQ(v.potionLvlTwoActive, c.two);
+        EXPECT_EQ(v.potionLvlThreeActive, c.three);
+        EXPECT_EQ(v.totalHearts, c.total);
+        EXPECT_EQ(v.hearts, c.total);  // a continue starts at full health
+    }
+}
+
+TEST(StateSave, ContinueWithoutASaveIsANewGame) {
+    GameRun run;
+    HV& v = run.vars();
+    v.whipActive = true;
+    v.ContinueGame();
+    EXPECT_EQ(run.prefs().getString("firstrun"), "true");
+    EXPECT_EQ(run.prefs().getString("roomname"), "scene_0");
+    EXPECT_FALSE(v.whipActive);
+    run.seconds(1.1);
+    EXPECT_EQ(run.engine().currentRoom(), "scene_intro_cutscene");
+}
+
+TEST(StateSave, SavingNeverClearsAStoredOneExceptTheBossKeys) {
+    GameRun run;
+    HV& v = run.vars();
+    for (const Key& k : kKeys) run.prefs().setInt(k.key, 1);
+    run.prefs().setInt("potionActive", 2);
+    run.prefs().setString("items", "whip");
+    setAll(v, false);
+    v.totalHearts = 6;
+    v.hearts = 3;
+
+    v.savePosition("scene_8");
+
+    for (const Key& k : kKeys) EXPECT_EQ(run.prefs().getInt(k.key), k.save == Save::Always ? 0 : 1) << k.key;
+    EXPECT_EQ(run.prefs().getInt("potionActive"), 2);
+    EXPECT_EQ(run.prefs().getString("items"), "whip");  // an empty inventory leaves the stored one
+    EXPECT_EQ(run.prefs().getString("roomname"), "scene_8");
+    EXPECT_EQ(v.hearts, 6);  // a save heals
+
+    // True fields write 1, except the late story dialogs that no save keeps.
+    for (const Key& k : kKeys) run.prefs().deleteKey(k.key);
+    setAll(v, true);
+    v.potionLvlThreeActive = false;
+    v.inventory = "whip,ring";
+    v.savePosition("scene_8");
+    for (const Key& k : kKeys) EXPECT_EQ(run.prefs().getInt(k.key, -1), k.save == Save::Never ? -1 : 1) << k.key;
+    EXPECT_EQ(run.prefs().getInt("potionActive"), 2);  // the highest level taken wins
+    EXPECT_EQ(run.prefs().getString("items"), "whip,ring");
+}
+
+TEST(StateHealth, DamageAtTwoUnitsHurtsAndAtOneUnitKillsBothForms) {
+    GameRun run("scene_1");
+    HV& v = run.vars();
+    GameObject* hero = run.engine().scene().find("Hero");
+    GameObject* cat = run.engine().scene().findAny("Cat");
+    ASSERT_TRUE(hero && cat);
+    cat->setActive(true);  // both forms in the room
+    auto* heroProbe = static_cast<DeathProbe*>(hero->addBehaviour(run.engine().registry().create("DeathProbe")));
+    auto* catProbe = static_cast<DeathProbe*>(cat->addBehaviour(run.engine().registry().create("DeathProbe")));
+
+    v.hearts = 2;
+    v.decreaseLifes();
+    EXPECT_EQ(v.hearts, 1);
+    EXPECT_FALSE(v.death);
+    EXPECT_EQ(heroProbe->calls + catProbe->calls, 0);
+    EXPECT_EQ(run.effects(), std::vector<std::string>{"sound/damage.wav"});
+
+    run.plays.clear();
+    v.decreaseLifes();
+    EXPECT_EQ(v.hearts, 0);
+    EXPECT_TRUE(v.death);
+    EXPECT_EQ(heroProbe->calls, 1);
+    EXPECT_EQ(catProbe->calls, 1);
+    EXPECT_EQ(run.effects(), (std::vector<std::string>{"sound/explode.wav", "sound/explode.wav"}));
+
+    // Dead already: never below 0; a form that is gone is left alone.
+    cat->setActive(false);
+    v.decreaseLifes();
+    EXPECT_EQ(v.hearts, 0);
+    EXPECT_EQ(heroProbe->calls, 2);
+    EXPECT_EQ(catProbe->calls, 1);
+}
+
+TEST(StateHealth, HeartOperationsAndTheCap) {
+    struct Case {
+        const char* op;
+        int hearts, total;
+        int wantHearts, wantTotal;
+    };
+    const Case cases[] = {
+        {"increaseLifes", 8, 8, 10, 10},  // a potion does not look at the cap
+        {"addHalfHeart", 3, 4, 4, 4},
+        {"addHalfHeart", 4, 4, 5, 5},     // above the maximum: the maximum follows
+        {"addHalfHeart", 8, 8, 8, 8},
+        {"addFullHeart", 2, 6, 4, 6},
+        {"addFullHeart", 7, 7, 8, 8},     // over the cap: both to the cap
+    };
+    GameRun run;
+    HV& v = run.vars();
+    for (const Case& c : cases) {
+        v.hearts = c.hearts;
+        v.totalHearts = c.total;
+        ASSERT_TRUE(run.engine().scene().find("HeroVariables")->call(c.op));
+        EXPECT_EQ(v.hearts, c.wantHearts) << c.op << " from " << c.hearts;
+        EXPECT_EQ(v.totalHearts, c.wantTotal) << c.op << " from " << c.hearts;
+    }
+}
+
+TEST(StateInventory, ItemsJoinWithASingleComma) {
+    GameRun run;
+    HV& v = run.vars();
+    v.manageItems("whip");
+    EXPECT_EQ(v.inventory, "whip");
+    v.manageItems("ring");
+    EXPECT_EQ(v.inventory, "whip,ring");
+}
+
+TEST(StateSound, EffectsPlayTheirClipsOnlyWhileEffectsAreOn) {
+    const std::vector<std::pair<const char*, const char*>> ops = {
+        {"soundDamage", "sound/damage.wav"},   {"soundExplosion", "sound/explode.wav"},
+        {"soundJump", "sound/jump.wav"},       {"soundCollected", "sound/collected.wav"},
+        {"soundOpen", "sound/open.wav"},       {"soundMorph", "sound/morph.wav"},
+        {"soundInventory", "sound/backpack.wav"}};
+    GameRun run;
+    GameObject* state = run.engine().scene().find("HeroVariables");
+    run.vars().fxActive = false;
+    for (auto& [op, clip] : ops) ASSERT_TRUE(state->call(op));
+    EXPECT_TRUE(run.effects().empty());
+
+    run.vars().fxActive = true;
+    for (auto& [op, clip] : ops) {
+        run.plays.clear();
+        state->call(op);
+        EXPECT_EQ(run.effects(), std::vector<std::string>{clip}) << op;
+    }
+}
+
+TEST(StateMusic, TheMainTuneStartsWithTheGameStateAndFades) {
+    GameRun run;
+    ASSERT_FALSE(run.plays.empty());
+    EXPECT_EQ(run.plays.front().clip, "music/main.ogg");
+    EXPECT_TRUE(run.plays.front().music);
+    HV& v = run.vars();
+    auto* music = v.backgroundMusic->get<AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(music->volume, 1);
+    for (int i = 0; i < 60; ++i) v.bgFadeOut();  // one second's worth at one frame's time
+    EXPECT_NEAR(music->volume, 1 - 0.4f, 1e-3);
+    music->volume = 0.69f;
+    v.bgFadeIn();
+    EXPECT_GT(music->volume, 0.69f);
+    music->volume = 0.7f;
+    v.bgFadeIn();
+    EXPECT_FLOAT_EQ(music->volume, 0.7f);  // fading in stops at 0.7
+}
+
+TEST(StateTimer, CountsWholeSecondsAndFinishesTheOneBegun) {
+    GameRun run;
+    HV& v = run.vars();
+    run.prefs().setInt("gametime", 99);
+    v.startGameTimer();
+    EXPECT_EQ(run.prefs().getInt("gametime", -1), 0);
+    run.seconds(2.5);
+    EXPECT_EQ(v.gameTimer, 2);
+    EXPECT_EQ(run.prefs().getInt("gametime"), 2);
+    v.stopGameTimer();
+    run.seconds(3);
+    EXPECT_EQ(v.gameTimer, 3);  // the second under way when stopped still counts
+    EXPECT_EQ(run.prefs().getInt("gametime"), 3);
+
+    // Starting again while that last second is still counting runs one clock, not two.
+    v.startGameTimer();
+    v.stopGameTimer();
+    v.startGameTimer();
+    run.seconds(4.5);
+    EXPECT_EQ(v.gameTimer, 4);
+}
+
+TEST(StateLifetime, TheGameStateExistsOnceAcrossRoomsThatHoldIt) {
+    GameRun run;
+    HV* first = &run.vars();
+    first->whipActive = true;
+    run.prefs().setInt("death", 4);
+    for (const char* room : {"scene_1", "scene_boot", "scene_2", "scene_boot"}) {
+        ASSERT_TRUE(run.engine().loadRoom(room));
+        run.h.step(2);
+        int count = 0;
+        for (auto& root : run.engine().scene().roots())
+            if (root->name == "HeroVariables" && !root->destroyed()) ++count;
+        EXPECT_EQ(count, 1) << room;
+        EXPECT_EQ(&run.vars(), first) << room;
+    }
+    EXPECT_TRUE(first->whipActive);
+    EXPECT_EQ(run.prefs().getInt("death"), 4);  // created once: the counters were reset only then
+}
+
+TEST(StateLevelDetails, SaveRoomIdStoresTheRoomNumber) {
+    GameRun run("scene_11");
+    GameObject* details = run.engine().scene().find("LevelDetails");
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->call("saveRoomId"));
+    EXPECT_EQ(run.prefs().getInt("roomId", -1), 11);
+}

@@ -1,0 +1,279 @@
+// Room changes and screen fades, driven through the real catacomb rooms: the
+// room reveal, each way of changing room with its timing and "roomId", and
+// every gate of the test rooms landing the hero at the right entry point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
+#include "platform/headless/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render_types.h"
+#include "platform/render/ui.h"
+#include "state/HeroVariables.h"
+#include "world/Fading.h"
+#include "world/GateBehavior.h"
+#include "world/LevelChanger.h"
+#include "world/LocalFadeEffect.h"
+#include "world/proceedToLvl.h"
+
+using namespace ew;
+using namespace ew::game;
+
+namespace {
+
+struct GameRun {
+    Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
+                  registerRenderTypes(r);
+                  registerGameTypes(r);
+              }};
+    explicit GameRun(const std::string& room) {
+        h.engine().log().quiet = true;
+        EXPECT_TRUE(h.loadRoom(room));
+    }
+    Engine& engine() { return h.engine(); }
+    Prefs& prefs() { return engine().prefs(); }
+    std::string room() const { return const_cast<Harness&>(h).engine().currentRoom(); }
+    GameObject* find(const std::string& name) { return engine().scene().find(name); }
+    LocalFadeEffect& fade() { return *find("LocalFadeCanvas")->get<LocalFadeEffect>(); }
+    GameObject* panel() { return fade().panel.get(); }
+    float alpha() { return fade().group()->alpha; }
+    void frames(int n) { h.step(n); }
+    // Puts the hero inside a gate's trigger.
+    void touch(const std::string& gate) {
+        GameObject* g = engine().scene().findAny(gate);
+        ASSERT_NE(g, nullptr) << gate;
+        GameObject* hero = find("Hero");
+        ASSERT_NE(hero, nullptr);
+        hero->setPosition(Vec2{g->position().x, g->position().y - 20});
+    }
+    bool holding(const char* form, const char* type) {
+        GameObject* o = engine().scene().findAny(form);
+        Behaviour* b = o ? o->behaviour(type) : nullptr;
+        return b && b->type().field("onhold")->write(*b).get<bool>();
+    }
+};
+
+}  // namespace
+
+TEST(WorldFade, AnOpaquePanelRevealsTheRoomInOneSecondAndHides) {
+    GameRun run("scene_2");
+    run.frames(1);
+    EXPECT_TRUE(run.panel()->activeSelf());
+    run.frames(30);
+    EXPECT_NEAR(run.alpha(), 0.5f, 0.03f);
+    run.engine().time().timeScale = 0;  // the pause stops the reveal
+    run.frames(30);
+    EXPECT_NEAR(run.alpha(), 0.5f, 0.03f);
+    run.engine().time().timeScale = 1;
+    run.frames(32);
+    EXPECT_FLOAT_EQ(run.alpha(), 0);
+    EXPECT_FALSE(run.panel()->activeSelf());
+}
+
+// Each way of leaving a room: whether the panel is shown, where the fade
+// starts, when the room loads and whether "roomId" is written.
+TEST(WorldFade, RoomChangeTimings) {
+    enum class Path { Gate, LevelChanger, FadeInAndLoad, Fading };
+    struct Case {
+        const char* label;
+        Path path;
+        bool shown;        // the panel is shown by the change
+        bool fromZero;     // the fade starts from a clear panel rather than the current opacity
+        int loadFrames;    // frames from the change to the new room
+        bool writesRoomId;
+    };
+    const Case cases[] = {
+        {"gate", Path::Gate, true, false, 61, true},
+        {"LevelChanger.nextLevel", Path::LevelChanger, true, false, 61, false},
+        {"FadeInAndLoadLastSaved", Path::FadeInAndLoad, true, true, 61, false},
+        {"Fading.FadeIn", Path::Fading, false, false, 31, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameRun run("scene_1");
+        run.frames(70);  // the reveal is over: the panel is hidden and clear
+        run.prefs().setInt("roomId", 77);
+        GameObject* panel = run.panel();
+        ASSERT_FALSE(panel->activeSelf());
+        UIGroup* group = run.fade().group();
+        if (c.path == Path::Fading) {
+            auto canvas = run.engine().rooms().instantiatePrefab("FadeCanvas", run.engine());
+            ASSERT_NE(canvas, nullptr);
+            GameObject* fc = run.engine().scene().add(canvas);
+            run.frames(70);
+            fc->get<Fading>()->nextLevelName = "scene_2";
+            panel = fc->get<Fading>()->panel.get();
+            group = panel->get<UIGroup>();
+            ASSERT_FALSE(panel->activeSelf());
+        }
+        group->alpha = 0.5f;
+
+        switch (c.path) {
+        case Path::Gate: run.touch("gate_right"); break;
+        case Path::LevelChanger: {
+            auto* lc = static_cast<LevelChanger*>(
+                run.find("LevelDetails")->addBehaviour(run.engine().registry().create("LevelChanger")));
+            lc->nextLevel("scene_2");
+            break;
+        }
+        case Path::FadeInAndLoad: run.fade().FadeInAndLoadLastSaved("scene_2"); break;
+        case Path::Fading: run.find("FadeCanvas")->get<Fading>()->FadeIn(); break;
+        }
+        // A gate acts on the contact of the next physics step.
+        if (c.path == Path::Gate) run.frames(1);
+        run.frames(1);
+        EXPECT_EQ(panel->activeSelf(), c.shown);
+        float start = group->alpha;
+        if (c.fromZero) {
+            EXPECT_LT(start, 0.1f);
+        } else {
+            EXPECT_GT(start, 0.5f);
+        }
+
+        run.frames(c.loadFrames - 3);
+        EXPECT_EQ(run.room(), "scene_1");
+        run.frames(3);
+        EXPECT_EQ(run.room(), "scene_2");
+        EXPECT_EQ(run.prefs().getInt("roomId"), c.writesRoomId ? 1 : 77);
+    }
+}
+
+TEST(WorldFade, DoFadeInStartsFromAClearPanelEvenWhenItIsDark) {
+    GameRun run("scene_3");
+    run.frames(1);  // the reveal has just begun: nearly opaque
+    ASSERT_GT(run.alpha(), 0.9f);
+    run.fade().FadeInAndLoadLastSaved("scene_2");
+    EXPECT_FLOAT_EQ(run.alpha(), 1.f / 60);  // set to 0, then the first step of this frame
+    run.frames(62);
+    EXPECT_EQ(run.room(), "scene_2");
+}
+
+TEST(WorldFade, FadingLoadsWhatItsDestinationSaysHalfASecondLater) {
+    GameRun run("scene_boot");
+    GameObject* fc = run.engine().scene().add(run.engine().rooms().instantiatePrefab("FadeCanvas", run.engine()));
+    run.frames(2);
+    Fading* fading = fc->get<Fading>();
+    fading->nextLevelName = "scene_1";
+    fading->FadeIn();
+    run.frames(10);
+    // A proceedToLvl appearing in between sets the destination, and wins.
+    auto keeper = std::make_shared<GameObject>("proceed");
+    auto* p = static_cast<proceedToLvl*>(keeper->addBehaviour(run.engine().registry().create("proceedToLvl")));
+    p->level = "scene_3";
+    run.engine().scene().add(keeper);
+    run.frames(17);
+    EXPECT_EQ(run.room(), "scene_boot");
+    EXPECT_EQ(fading->nextLevelName, "scene_3");
+    run.frames(4);
+    EXPECT_EQ(run.room(), "scene_3");
+}
+
+TEST(WorldGate, AnEmptyDestinationLeavesTheScreenDarkAndTheHeroHeld) {
+    GameRun run("scene_1");
+    run.frames(70);
+    run.prefs().setInt("roomId", 77);
+    run.engine().scene().findAny("gate_right")->get<GateBehavior>()->nextLevelName.clear();
+    run.touch("gate_right");
+    run.frames(2);
+    EXPECT_TRUE(run.holding("Hero", "PlayerMovement"));
+    run.frames(150);
+    EXPECT_EQ(run.room(), "scene_1");
+    EXPECT_FLOAT_EQ(run.alpha(), 1);
+    EXPECT_TRUE(run.panel()->activeSelf());
+    EXPECT_TRUE(run.holding("Hero", "PlayerMovement"));
+    EXPECT_EQ(run.prefs().getInt("roomId"), 77);
+}
+
+TEST(WorldGate, AnyPlayerTaggedObjectChangesTheRoom) {
+    // The stand-in intro room has a figure tagged "Player" that is neither
+    // form standing in a gate: nothing is held, and scene_0 follows.
+    GameRun run("scene_intro_cutscene");
+    run.frames(58);
+    EXPECT_EQ(run.room(), "scene_intro_cutscene");
+    run.frames(8);
+    EXPECT_EQ(run.room(), "scene_0");
+    EXPECT_EQ(run.prefs().getInt("roomId", -1), 0);
+}
+
+// Every way between the test rooms: the hero walks into a gate (or drops into
+// a shaft), the next room opens with the hero at the entry point that matches
+// the room left, facing the way the numbering says, and clear of every gate.
+TEST(WorldGate, EveryGateOfTheCatacombsLandsAtItsEntryPoint) {
+    struct Way {
+        const char* from;
+        const char* gate;
+        const char* to;
+        const char* entry;  // HeroesManager marker the hero lands on
+        bool facingRight;
+    };
+    const Way ways[] = {
+        {"scene_0", "gate_right", "scene_1", "negative", true},
+        {"scene_0", "gate_up", "scene_10", "negative", true},
+        {"scene_1", "gate_left", "scene_0", "positive", false},
+        {"scene_1", "gate_right", "scene_2", "negative", true},
+        {"scene_1", "gate_up", "scene_11", "negative", true},
+        {"scene_2", "gate_left", "scene_1", "positive", false},
+        {"scene_2", "gate_right", "scene_3", "negative", false},  // scene_3 is entered facing left
+        {"scene_3", "gate_right", "scene_2", "positive", true},   // ...and the way back faces right
+        {"scene_10", "shaft_down", "scene_0", "altposX", false},
+        {"scene_10", "gate_right", "scene_11", "negative", true},
+        {"scene_11", "gate_left", "scene_10", "positive", false},
+        {"scene_11", "shaft_down", "scene_1", "altposX", false},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(std::string(w.from) + " " + w.gate + " -> " + w.to);
+        GameRun run(w.from);
+        run.frames(70);
+        if (std::string(w.from) == "scene_3") run.prefs().setInt("manualLeft", 1);  // as entering it left it
+        run.touch(w.gate);
+        run.frames(64);
+        ASSERT_EQ(run.room(), w.to);
+        GameObject* hero = run.find("Hero");
+        ASSERT_NE(hero, nullptr);
+        GameObject* entry = run.engine().scene().findAny(w.entry);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NEAR(hero->position().x, entry->position().x, 0.5f);
+        EXPECT_NEAR(hero->position().y, entry->position().y, 2.f);
+        EXPECT_EQ(hero->localScale.x > 0, w.facingRight);
+        if (std::string(w.to) == "scene_3") {
+            EXPECT_EQ(run.prefs().getInt("manualLeft"), 1);
+        }
+        if (std::string(w.from) == "scene_3") {
+            EXPECT_EQ(run.prefs().getInt("manualLeft"), 0);
+        }
+        // Standing at the entry point touches no gate: the room stays.
+        run.frames(150);
+        EXPECT_EQ(run.room(), w.to);
+        EXPECT_FALSE(run.holding("Hero", "PlayerMovement"));
+    }
+}
+
+TEST(WorldFade, ContinueOnThePanelResumesTheSavedRoom) {
+    GameRun run("scene_boot");
+    run.frames(2);
+    run.prefs().setString("firstrun", "true");
+    run.prefs().setString("roomname", "scene_10");
+    ASSERT_TRUE(run.find("LocalFadeCanvas")->call("ContinueGame"));
+    run.frames(62);
+    EXPECT_EQ(run.room(), "scene_10");
+}
+
+// The room data itself is sound: no object, field or reference of a room or of
+// a prefab it uses is refused. (Pictures and animations are the art build's.)
+TEST(WorldRooms, EveryRoomLoadsWithoutAnError) {
+    for (const char* room : {"scene_boot", "scene_intro_cutscene", "scene_0", "scene_1", "scene_2", "scene_3",
+                             "scene_10", "scene_11"}) {
+        GameRun run(room);
+        run.frames(3);
+        std::vector<std::string> errors;
+        for (const std::string& line : run.engine().log().lines())
+            if (line.rfind("error: ", 0) == 0 && line.find("rooms/") != std::string::npos) errors.push_back(line);
+        EXPECT_TRUE(errors.empty()) << room << ": " << (errors.empty() ? "" : errors.front());
+    }
+}
