@@ -1,0 +1,135 @@
+// The room camera: the follow point trails the player on whole units with a
+// band of 40 units up and down, the main camera stays inside the room's
+// rectangle, and a room may ask for its own camera size.
+#include <gtest/gtest.h>
+
+#include "hero/BetterJump.h"
+#include "hero/CameraFollow.h"
+#include "hero/CameraSize.h"
+#include "hero/Jump.h"
+#include "hero_lab.h"
+#include "platform/render/camera.h"
+
+using namespace ew;
+
+namespace {
+
+// The hero pinned where the test puts it: no walking, no jumping, no gravity.
+struct HeroCamera : ::testing::Test {
+    test::HeroLab lab;
+    void SetUp() override {
+        ASSERT_TRUE(lab.load());
+        lab.move()->enabled = false;
+        lab.get<game::Jump>("Hero")->enabled = false;
+        lab.get<game::BetterJump>("Hero")->enabled = false;
+        lab.body()->setType(BodyType::Kinematic);
+    }
+    void putHero(Vec2 p) { lab.hero()->setPosition(p); }
+    Vec3 follow() { return lab.obj("CameraTarget")->position(); }
+    Vec3 camera() { return lab.obj("Main Camera")->position(); }
+};
+
+
+TEST_F(HeroCamera, FirstFrameSitsOnThePlayerRoundedHalfToEven) {
+    struct Case { float x, y, wantX, wantY; };
+    const Case cases[] = {{100.5f, 40.5f, 100, 40}, {101.5f, 41.5f, 102, 42}, {-0.5f, 7.4f, 0, 7}, {-2.5f, 7.6f, -2, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player at " << c.x << ", " << c.y);
+        test::HeroLab fresh;
+        ASSERT_TRUE(fresh.load());
+        fresh.body()->setType(BodyType::Kinematic);
+        fresh.move()->enabled = false;
+        fresh.hero()->setPosition(Vec2{c.x, c.y});
+        fresh.h.step(1);
+        Vec3 f = fresh.obj("CameraTarget")->position();
+        EXPECT_EQ(f.x, c.wantX);
+        EXPECT_EQ(f.y, c.wantY) << "not the 32 units above that the start put it";
+    }
+}
+
+TEST_F(HeroCamera, VerticalBandOfFortyUnits) {
+    putHero({200, 100});
+    lab.h.step(1);
+    ASSERT_EQ(follow().y, 100);
+
+    putHero({200, 61});  // 39 below
+    lab.h.step(30);
+    EXPECT_EQ(follow().y, 100) << "inside the band the camera keeps its height";
+
+    putHero({200, 59});  // 41 below
+    lab.h.step(1);
+    EXPECT_LT(follow().y, 100);
+    EXPECT_GE(follow().y, 100 - 100.f / 60 - 1e-3) << "at most 100 units per second";
+    lab.h.step(60);
+    EXPECT_LE(follow().y, 99) << "back within the band: about 40 above the player";
+    EXPECT_GT(follow().y, 99 - 100.f / 60);
+    EXPECT_EQ(follow().z, -10);
+
+    const float y = follow().y;
+    putHero({300, y});  // to the side, inside the band
+    lab.h.step(1);
+    EXPECT_NEAR(follow().x, 200 + 100.f / 60, 1e-3) << "sideways at most 100 units per second";
+    EXPECT_EQ(follow().y, y);
+    lab.h.step(60);
+    EXPECT_EQ(follow().x, 300);
+
+    putHero({300, y + 80});  // well above
+    lab.h.step(120);
+    EXPECT_GE(follow().y, y + 40) << "up until the player is within 40";
+    EXPECT_LE(follow().y, y + 41 + 100.f / 60);
+}
+
+TEST_F(HeroCamera, NewRoomSnapsAgain) {
+    putHero({200, 100});
+    lab.h.step(1);
+    putHero({600, 20});
+    lab.get<game::CameraFollow>("CameraTarget")->lastSceneName = "scene_4";  // as if carried from the last room
+    lab.h.step(1);
+    EXPECT_EQ(follow().x, 600);
+    EXPECT_EQ(follow().y, 20);
+}
+
+TEST_F(HeroCamera, MainCameraStaysInsideTheRoomRectangle) {
+    // The test room's rectangle for the camera centre: x 53..907, y 88..136.
+    lab.h.step(1);
+    lab.obj("CameraTarget")->get<game::CameraFollow>()->enabled = false;
+    auto aim = [&](Vec2 p) {
+        lab.obj("CameraTarget")->setPosition(Vec3{p, -10});
+        lab.h.step(1);
+        return camera();
+    };
+    struct Case { const char* name; Vec2 target, want; };
+    const Case cases[] = {
+        {"inside", {300, 100}, {300, 100}},
+        {"left of the room", {0, 100}, {53, 100}},
+        {"right of the room", {1000, 120}, {907, 120}},
+        {"below", {400, 0}, {400, 88}},
+        {"above and right", {2000, 500}, {907, 136}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec3 p = aim(c.target);
+        EXPECT_EQ(p.x, c.want.x);
+        EXPECT_EQ(p.y, c.want.y);
+        EXPECT_EQ(p.z, -10);
+    }
+    aim({300, 100});
+    Vec3 p = aim({53, 136});
+    EXPECT_EQ(p.x, 300) << "a target exactly on a bound leaves that axis alone";
+    EXPECT_EQ(p.y, 100);
+}
+
+TEST_F(HeroCamera, RoomCameraSize) {
+    auto* cam = lab.get<Camera>("Main Camera");
+    lab.h.step(2);
+    EXPECT_EQ(cam->orthographicSize, 120) << "setSize false keeps the camera's own size";
+    lab.obj("CameraSize")->call("SetCameraSize", 90.f);
+    lab.h.step(1);
+    EXPECT_EQ(cam->orthographicSize, 90);
+    lab.get<game::CameraSize>("CameraSize")->size = 150;
+    lab.obj("CameraSize")->setActive(false);
+    lab.h.step(1);
+    EXPECT_EQ(cam->orthographicSize, 90) << "without the object the size stays";
+}
+
+}  // namespace
