@@ -5,6 +5,7 @@
 #include "platform/core/room_library.h"
 #include "platform/core/tile_grid.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_types.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -32,6 +33,7 @@ Engine::Engine(EngineConfig cfg)
     layers_.index("Platforms");
     registry_.add<TileGrid>("TileGrid");
     registerPhysicsTypes(registry_);
+    registerRenderTypes(registry_);
 }
 
 Engine::~Engine() {
