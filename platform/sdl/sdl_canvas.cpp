@@ -24,6 +24,8 @@ SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string dataDir, Log* log)
     : r_(renderer), dataDir_(dataDir), log_(log), pictures_(std::move(dataDir), log) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     ttf_ = TTF_Init() == 0;
     if (!ttf_ && log_) log_->error(std::string("text: TTF_Init failed: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -38,8 +40,14 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::dropTextures() {
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
-    textures_.clear();
+    for (auto* m : {&textures_, &tinted_}) {
+        for (auto& [k, t] : *m) {
+            SDL_DestroyTexture(t.texture);
+            if (t.pixels) SDL_FreeSurface(t.pixels);
+        }
+        m->clear();
+    }
+    tintAsked_.clear();
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
     for (auto& [k, t] : streamed_)
@@ -68,9 +76,11 @@ SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     std::string full = dataDir_ + "/" + pic.image;
     SDL_Surface* surf = nullptr;
     if (pic.vector) {
-        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb"))
+        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
             surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(pic.imageSize.x * scale))),
                                        std::max(1, int(std::lround(pic.imageSize.y * scale))));
+            SDL_RWclose(rw);  // the sized loader leaves its source open
+        }
     } else {
         surf = IMG_Load(full.c_str());
     }
@@ -87,6 +97,22 @@ SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     tex.sx = float(surf->w) / std::max(1.f, pic.imageSize.x);
     tex.sy = float(surf->h) / std::max(1.f, pic.imageSize.y);
     tex.used = frame_;
+    tex.key = key;
+    if (software_ && t) {
+        tex.pixels = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (tex.pixels) {
+            tex.opaque = true;
+            for (int y = 0; tex.opaque && y < tex.pixels->h; ++y) {
+                const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex.pixels->pixels) +
+                                                                    size_t(y) * size_t(tex.pixels->pitch));
+                for (int x = 0; x < tex.pixels->w; ++x)
+                    if ((row[x] >> 24) != 0xff) {
+                        tex.opaque = false;
+                        break;
+                    }
+            }
+        }
+    }
     SDL_FreeSurface(surf);
     if (!t) {
         failed_[key] = true;
@@ -123,6 +149,47 @@ SdlCanvas::Tex* SdlCanvas::pixelTexture(const DrawCmd& c) {
     return &s.tex;
 }
 
+SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
+    if (!base.pixels) return nullptr;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    std::string key = base.key + hex;
+    if (auto it = tinted_.find(key); it != tinted_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    uint64_t& asked = tintAsked_[key];
+    bool steady = asked != 0 && asked + 1 >= frame_;
+    asked = frame_;
+    if (!steady) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p = row[x];
+            Uint32 a = ((p >> 24) & 0xff) * c.a / 255, r = ((p >> 16) & 0xff) * c.r / 255;
+            Uint32 g = ((p >> 8) & 0xff) * c.g / 255, b = (p & 0xff) * c.b / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockSurface(s);
+    Tex t = base;
+    t.pixels = nullptr;
+    t.opaque = base.opaque && c.a == 255;
+    t.key = key;
+    t.used = frame_;
+    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(base.texture, &mode);
+    SDL_SetTextureScaleMode(t.texture, mode);
+    return &(tinted_[key] = t);
+}
+
 bool SdlCanvas::preload(const Picture& pic, float ppu) { return texture(pic, ppu) != nullptr; }
 
 TTF_Font* SdlCanvas::font(const std::string& name, int px) {
@@ -142,8 +209,11 @@ TTF_Font* SdlCanvas::font(const std::string& name, int px) {
 SdlCanvas::Text* SdlCanvas::text(const DrawCmd& c, float scale) {
     int px = std::max(4, int(std::lround(c.fontSize * scale)));
     int wrapPx = c.wrap ? std::max(1, int(c.size.x * scale)) : 0;
+    SDL_Color ink = sdlColor(c.color);
+    char inkHex[8];
+    std::snprintf(inkHex, sizeof inkHex, "%02x%02x%02x", ink.r, ink.g, ink.b);
     std::string key = c.font + "|" + std::to_string(px) + "|" + std::to_string(wrapPx) + "|" +
-                      std::to_string(c.align) + "|" + c.text;
+                      std::to_string(c.align) + "|" + inkHex + "|" + c.text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.used = frame_;
         return &it->second;
@@ -153,7 +223,7 @@ SdlCanvas::Text* SdlCanvas::text(const DrawCmd& c, float scale) {
     TTF_SetFontWrappedAlign(f, c.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                : c.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                               : TTF_WRAPPED_ALIGN_RIGHT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), SDL_Color{ink.r, ink.g, ink.b, 255}, Uint32(wrapPx));
     if (!s) return nullptr;
     Text t;
     t.texture = SDL_CreateTextureFromSurface(r_, s);
@@ -183,8 +253,14 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                          std::max(1, int(std::lround(c.src.w * t->sx))), std::max(1, int(std::lround(c.src.h * t->sy)))};
             SDL_FRect dst{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
             SDL_FPoint centre{c.center.x * scale, c.center.y * scale};
+            if (software_ && c.picture && (col.r & col.g & col.b & col.a) != 255)
+                if (Tex* v = tinted(*t, col)) {
+                    t = v;
+                    col = {255, 255, 255, 255};
+                }
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
+            if (t->opaque) SDL_SetTextureBlendMode(t->texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
             if (c.angle == 0 && flip == 0)
                 SDL_RenderCopyF(r_, t->texture, &src, &dst);
@@ -217,8 +293,7 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             x += c.align == 0 ? 0 : c.align == 1 ? (bw - w) / 2 : bw - w;
             y += c.valign == 0 ? 0 : c.valign == 1 ? (bh - h) / 2 : bh - h;
             SDL_FRect dst{std::round(x), std::round(y), w, h};
-            SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(t->texture, col.a);
+            SDL_SetTextureAlphaMod(t->texture, col.a);  // drawn in its colour already
             SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
             break;
         }
@@ -296,10 +371,22 @@ void SdlCanvas::evict() {
             ++it;
         }
     }
+    for (auto it = tinted_.begin(); it != tinted_.end();) {
+        if (frame_ - it->second.used > 120) {
+            SDL_DestroyTexture(it->second.texture);
+            it = tinted_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (tintAsked_.size() > 64)
+        for (auto it = tintAsked_.begin(); it != tintAsked_.end();)
+            it = frame_ - it->second > 2 ? tintAsked_.erase(it) : ++it;
     if (textures_.size() > 256)
         for (auto it = textures_.begin(); it != textures_.end();) {
             if (frame_ - it->second.used > 600) {
                 SDL_DestroyTexture(it->second.texture);
+                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
                 it = textures_.erase(it);
             } else {
                 ++it;

@@ -46,6 +46,9 @@ private:
         int w = 0, h = 0;
         float sx = 1, sy = 1;  // texture pixels per image unit
         uint64_t used = 0;
+        std::string key;
+        SDL_Surface* pixels = nullptr;  // software renderer: kept to make tinted copies
+        bool opaque = false;            // no see-through pixel: drawn without blending
     };
     struct Text {
         SDL_Texture* texture = nullptr;
@@ -54,6 +57,10 @@ private:
     };
     Tex* texture(const Picture& pic, float pixelsPerUnit);
     Tex* pixelTexture(const DrawCmd& c);
+    // The software renderer blends tinted pictures several times slower than
+    // plain ones, so a tint that stays (two requests in a row) gets its own
+    // pre-tinted copy of the picture.
+    Tex* tinted(const Tex& base, SDL_Color c);
     TTF_Font* font(const std::string& name, int px);
     Text* text(const DrawCmd& c, float scale);
     void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
@@ -74,6 +81,9 @@ private:
         uint64_t serial = 0;
     };
     std::unordered_map<const void*, Streamed> streamed_;
+    std::unordered_map<std::string, Tex> tinted_;
+    std::unordered_map<std::string, uint64_t> tintAsked_;
+    bool software_ = false;
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     float rasterScale_ = 1;  // pixels per unit for vector art this frame

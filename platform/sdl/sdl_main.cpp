@@ -32,6 +32,23 @@ bool isSdlKeyName(const std::string& name) {
     return !name.empty() && SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
 }
 
+bool rasterizeSvg(const std::string& svgText, int width, int height, Image* out) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), int(svgText.size()));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!s) return false;
+    if (out) {
+        out->width = s->w;
+        out->height = s->h;
+        out->pixels.assign(size_t(s->w) * size_t(s->h), 0);
+        SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA8888,
+                          out->pixels.data(), s->w * 4);
+    }
+    SDL_FreeSurface(s);
+    return true;
+}
+
 void loadUserBindings(Engine& engine, const std::string& path) {
     if (!std::filesystem::exists(path)) return;  // defaults
     std::string error;

@@ -34,6 +34,10 @@ std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height);
 // trailing slash; "" when there is none.
 std::string userDataDir();
 
+// Rasterises SVG text at width x height pixels (aspect kept) into `out`
+// (tools and benchmarks); false when SDL_image cannot read it.
+bool rasterizeSvg(const std::string& svgText, int width, int height, Image* out);
+
 // Whether SDL knows the key name ("space", "Left", "right shift"), for bindings files.
 bool isSdlKeyName(const std::string& name);
 

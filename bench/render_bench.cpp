@@ -1,0 +1,117 @@
+// What drawing costs with the software renderer: a busy frame (400 sprites,
+// three parallax layers, the play UI) at 1280x720 offscreen, and rasterising
+// a 20-frame SVG sheet at the scales screens need.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
+#include "platform/render/render_types.h"
+#include "platform/sdl/sdl_main.h"
+
+using namespace ew;
+
+namespace {
+
+std::string dataDir() { return std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/render"; }
+
+std::string busyRoom(int sprites) {
+    std::string objs = R"(
+      {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}, {"type": "RippleEffect"}]},
+      {"name": "far", "position": [320, 180], "behaviours": [
+        {"type": "SpriteRenderer", "picture": "art/layer.svg", "sortingLayer": "Sky"},
+        {"type": "Parallax", "scroll": [0.2, 1]}]},
+      {"name": "mid", "position": [320, 180], "behaviours": [
+        {"type": "SpriteRenderer", "picture": "art/layer.svg", "sortingLayer": "Background", "color": [0.8, 0.7, 1, 0.8]},
+        {"type": "Parallax", "scroll": [0.5, 1]}]},
+      {"name": "near", "position": [320, 180], "behaviours": [
+        {"type": "SpriteRenderer", "picture": "art/layer.svg", "sortingLayer": "Foreground", "color": [1, 1, 1, 0.3]},
+        {"type": "Parallax", "scroll": [1.3, 1]}]})";
+    for (int i = 0; i < sprites; ++i) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf,
+                      R"(,{"name": "s%d", "position": [%d, %d], "rotation": %d, "scale": [%s2, 2, 1], "behaviours": [
+                         {"type": "SpriteRenderer", "picture": "art/strip.sheet.json#%d", "order": %d, "color": [1, 1, 1, 0.9]}]})",
+                      i, 10 + (i * 37) % 620, 10 + (i * 53) % 340, (i % 5 == 0) ? 15 : 0, i % 2 ? "-" : "", i % 4, i % 7);
+        objs += buf;
+    }
+    objs += R"(,{"name": "Canvas", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]}], "children": [
+        {"name": "panel", "behaviours": [{"type": "UIRect", "anchor": [0, 1], "pivot": [0, 1], "offset": [12, -12], "size": [250, 120]},
+                                         {"type": "UIImage", "color": [0.1, 0.08, 0.14, 0.9]}, {"type": "UIGroup", "alpha": 0.9}],
+         "children": [
+           {"name": "title", "behaviours": [{"type": "UIRect", "stretch": true, "size": [-20, -20]},
+                                            {"type": "UIText", "text": "Catacombs\nSouls 12   Keys 2", "fontSize": 14}]},
+           {"name": "bar", "behaviours": [{"type": "UIRect", "anchor": [0, 0], "pivot": [0, 0], "offset": [10, 10], "size": [200, 10]},
+                                          {"type": "UIImage", "fillMethod": "Horizontal", "fillAmount": 0.6, "color": "#e8a23a"}]}]},
+        {"name": "dial", "behaviours": [{"type": "UIRect", "anchor": [1, 0], "pivot": [1, 0], "offset": [-80, 20], "size": [40, 40]},
+                                        {"type": "UIImage", "picture": "art/halves.svg", "fillMethod": "Radial", "fillAmount": 0.7}]},
+        {"name": "stick", "behaviours": [{"type": "UIRect", "anchor": [0, 0], "pivot": [0, 0], "offset": [20, 20], "size": [80, 80]},
+                                         {"type": "UIJoystick"}]},
+        {"name": "btn", "behaviours": [{"type": "UIRect", "anchor": [1, 1], "pivot": [1, 1], "offset": [-12, -12], "size": [140, 28]},
+                                       {"type": "UIImage", "color": "#3a2c48"}, {"type": "UIButton"}],
+         "children": [{"name": "t", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                                   {"type": "UIText", "text": "Continue", "align": "Center"}]}]}]})";
+    return R"({"objects": [)" + objs + "]}";
+}
+
+struct BusyScene {
+    Engine engine;
+    explicit BusyScene(bool ripple) : engine(EngineConfig{dataDir(), "", 1, true}) {
+        registerRenderTypes(engine.registry());
+        engine.log().quiet = true;
+        engine.setPresenter(makeOffscreenPresenter(1280, 720));
+        engine.rooms().loadFromText("busy", busyRoom(400), engine);
+        engine.frame(RawInput{});  // pictures rasterised and cached
+        if (ripple) engine.scene().find("Main Camera")->call("Emit");
+    }
+};
+
+// The presenter's work alone: walk the scene, sort, draw 400 sprites, three
+// parallax layers and the UI into 1280x720 pixels.
+void BM_RenderBusyFrame(benchmark::State& state) {
+    BusyScene s(state.range(0) != 0);
+    for (auto _ : state) s.engine.presenter().render(s.engine);
+    state.SetLabel(state.range(0) ? "400 sprites, 3 layers, UI, ripple" : "400 sprites, 3 layers, UI");
+}
+BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A 20-frame sheet of 48x48 figures (paths, strokes, a gradient), as the rigs bake them.
+std::string sheet20() {
+    std::string s = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="192" viewBox="0 0 240 192">)~"
+                    R"~(<defs><linearGradient id="c" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="48">)~"
+                    R"~(<stop offset="0" stop-color="#8a2030"/><stop offset="1" stop-color="#4a1020"/></linearGradient></defs>)~";
+    for (int f = 0; f < 20; ++f) {
+        int x = (f % 5) * 48, y = (f / 5) * 48;
+        float a = float(f) * 18;
+        char buf[1200];
+        std::snprintf(buf, sizeof buf,
+                      R"~(<g transform="translate(%d %d)">)~"
+                      R"~(<ellipse cx="24" cy="45" rx="10" ry="2" fill="#000" opacity="0.3"/>)~"
+                      R"~(<g transform="rotate(%.1f 24 30)"><path d="M20 30 L16 44 L20 44 L24 32 Z" fill="#2a2030" stroke="#100c14" stroke-width="1"/></g>)~"
+                      R"~(<g transform="rotate(%.1f 24 30)"><path d="M28 30 L32 44 L28 44 L24 32 Z" fill="#2a2030" stroke="#100c14" stroke-width="1"/></g>)~"
+                      R"~(<path d="M17 18 Q24 12 31 18 L30 32 Q24 35 18 32 Z" fill="url(#c)" stroke="#100c14" stroke-width="1.2" stroke-linejoin="round"/>)~"
+                      R"~(<circle cx="24" cy="11" r="6" fill="#e8c8a8" stroke="#100c14" stroke-width="1"/>)~"
+                      R"~(<path d="M18 9 Q24 2 30 9 Q27 6 24 7 Q21 6 18 9 Z" fill="#3a2418"/>)~"
+                      R"~(<path d="M31 20 Q38 %d 40 %d" fill="none" stroke="#c89048" stroke-width="2" stroke-linecap="round"/>)~"
+                      "</g>",
+                      x, y, a - 90, 90 - a, 14 + f % 6, 10 + f % 8);
+        s += buf;
+    }
+    return s + "</svg>";
+}
+
+// Pixels per unit 2 is a 1280x720 window, 3 is 1920x1080, 4.5 a 2880x1620 phone.
+void BM_RasterizeSheet20(benchmark::State& state) {
+    const std::string svg = sheet20();
+    const float scale = float(state.range(0)) / 2;
+    Image img;
+    for (auto _ : state)
+        if (!rasterizeSvg(svg, int(240 * scale), int(192 * scale), &img)) state.SkipWithError("not rasterised");
+    state.SetLabel(std::to_string(img.width) + "x" + std::to_string(img.height) + " px");
+}
+BENCHMARK(BM_RasterizeSheet20)->Arg(4)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
