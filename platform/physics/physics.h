@@ -24,6 +24,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 class Rigidbody2D : public Behaviour {
 public:
     static void declare(TypeBuilder<Rigidbody2D>& t);
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     // Room data.
@@ -57,9 +58,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+enum class ColliderShape { Box, Circle, Polygon, Edge };
+
 class Collider2D : public Behaviour {
 public:
+    explicit Collider2D(ColliderShape shape);
     ~Collider2D() override;
+    const ColliderShape shape;
     bool isTrigger = false;
     Vec2 offset;
     float friction = 0;
@@ -77,10 +82,11 @@ public:
 protected:
     template <class T>
     static void declareCommon(TypeBuilder<T>& t) {
-        t.field("isTrigger", &T::isTrigger);
-        t.field("offset", &T::offset);
-        t.field("friction", &T::friction);
-        t.field("bounciness", &T::bounciness);
+        // The members belong to Collider2D: name the field type so they convert to members of T.
+        t.template field<bool>("isTrigger", &T::isTrigger);
+        t.template field<Vec2>("offset", &T::offset);
+        t.template field<float>("friction", &T::friction);
+        t.template field<float>("bounciness", &T::bounciness);
     }
 
 private:
@@ -91,6 +97,7 @@ private:
 class BoxCollider2D : public Collider2D {
 public:
     static void declare(TypeBuilder<BoxCollider2D>& t);
+    BoxCollider2D() : Collider2D(ColliderShape::Box) {}
     Vec2 size{16, 16};
     float edgeRadius = 0;  // rounded corners, so bodies slide over seams
 };
@@ -98,19 +105,22 @@ public:
 class CircleCollider2D : public Collider2D {
 public:
     static void declare(TypeBuilder<CircleCollider2D>& t);
+    CircleCollider2D() : Collider2D(ColliderShape::Circle) {}
     float radius = 8;
 };
 
 class PolygonCollider2D : public Collider2D {
 public:
     static void declare(TypeBuilder<PolygonCollider2D>& t);
+    PolygonCollider2D() : Collider2D(ColliderShape::Polygon) {}
     std::vector<Vec2> points;  // convex, at most 8
 };
 
 class EdgeCollider2D : public Collider2D {
 public:
     static void declare(TypeBuilder<EdgeCollider2D>& t);
-    std::vector<Vec2> points;  // an open chain
+    EdgeCollider2D() : Collider2D(ColliderShape::Edge) {}
+    std::vector<Vec2> points;  // an open chain, solid from both sides
     bool loop = false;
 };
 
@@ -151,10 +161,13 @@ public:
     // Events of the last step and of objects hidden or destroyed since; cleared by the call.
     std::vector<ContactEvent> takeEvents();
 
-    // First solid collider between two points on the layers of `layerMask`.
+    // First solid collider between two points whose object's layer bit is in
+    // `layerMask`. A start point inside such a collider hits it at fraction 0,
+    // with the normal pointing back along the cast.
     std::optional<RayHit> lineCast(Vec2 from, Vec2 to, uint32_t layerMask) const;
-    // Colliders overlapping a point or a box, for area queries.
-    std::vector<Collider2D*> overlapBox(Vec2 center, Vec2 size, uint32_t layerMask) const;
+    // Colliders overlapping an upright box (solid ones, and triggers when asked), for area queries.
+    std::vector<Collider2D*> overlapBox(Vec2 center, Vec2 size, uint32_t layerMask,
+                                        bool includeTriggers = false) const;
 
     size_t bodyCount() const;
 
@@ -163,6 +176,7 @@ public:
     void detach(Rigidbody2D& body);
     void attach(Collider2D& collider);
     void detach(Collider2D& collider);
+    void refresh(Collider2D& collider);
 
     struct Impl;
 

@@ -1,0 +1,371 @@
+// The physics layer through a real engine: bodies and colliders built in code,
+// frames stepped by hand, contacts heard by a recording behaviour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+
+using namespace ew;
+
+namespace {
+
+// Writes down every contact its object hears.
+class Recorder : public Behaviour {
+public:
+    struct Heard {
+        ContactKind kind;
+        std::string other;
+        Vec2 normal;
+        Vec2 point;
+    };
+    std::vector<Heard> heard;
+
+    void onTriggerEnter(GameObject& o) override { heard.push_back({ContactKind::TriggerEnter, o.name, {}, {}}); }
+    void onTriggerExit(GameObject& o) override { heard.push_back({ContactKind::TriggerExit, o.name, {}, {}}); }
+    void onCollisionEnter(const Collision& c) override {
+        heard.push_back({ContactKind::CollisionEnter, c.other->name, c.normal, c.point});
+    }
+    int count(ContactKind k) const {
+        int n = 0;
+        for (auto& h : heard) n += h.kind == k;
+        return n;
+    }
+};
+
+// Applies one force in its first physics tick and counts its ticks.
+class Pusher : public Behaviour {
+public:
+    Vec2 force;
+    int ticks = 0;
+    void fixedUpdate() override {
+        if (ticks++ == 0) object().get<Rigidbody2D>()->addForce(force);
+    }
+};
+
+class PhysicsTest : public testing::Test {
+protected:
+    Engine engine{config()};
+
+    static EngineConfig config() {
+        EngineConfig c;
+        c.dataDir = testing::TempDir();  // no rooms: every object is built in code
+        return c;
+    }
+
+    void SetUp() override { engine.log().quiet = true; }
+
+    std::shared_ptr<GameObject> object(const std::string& name, Vec2 at) {
+        auto o = std::make_shared<GameObject>(name);
+        o->localPosition = Vec3{at};
+        return o;
+    }
+    Rigidbody2D* body(GameObject& o, BodyType type, float gravityScale = 1) {
+        auto* rb = static_cast<Rigidbody2D*>(o.addBehaviour(engine.registry().create("Rigidbody2D")));
+        rb->bodyType = type;
+        rb->gravityScale = gravityScale;
+        return rb;
+    }
+    BoxCollider2D* box(GameObject& o, Vec2 size, bool trigger = false) {
+        auto* c = static_cast<BoxCollider2D*>(o.addBehaviour(engine.registry().create("BoxCollider2D")));
+        c->size = size;
+        c->isTrigger = trigger;
+        return c;
+    }
+    Recorder* recorder(GameObject& o) { return static_cast<Recorder*>(o.addBehaviour(std::make_unique<Recorder>())); }
+    GameObject* add(std::shared_ptr<GameObject> o) { return engine.scene().add(std::move(o)); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(RawInput{});
+    }
+};
+
+// ---- Contacts ----
+
+struct MoverCase {
+    const char* name;
+    bool moverHasBody;  // kinematic body, or a collider with no body at all
+    bool zoneHasBody;
+};
+
+void PrintTo(const MoverCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsPositionMoved : public PhysicsTest, public testing::WithParamInterface<MoverCase> {};
+
+// Neither body is dynamic, so Box2D pairs nothing: the world must still see them meet and part.
+TEST_P(PhysicsPositionMoved, TriggerEnterAndExitBetweenNonDynamicBodies) {
+    const MoverCase& c = GetParam();
+    auto zone = object("zone", {100, 0});
+    if (c.zoneHasBody) body(*zone, BodyType::Kinematic);
+    box(*zone, {20, 20}, true);
+    Recorder* zoneHeard = recorder(*zone);
+    auto fireball = object("fireball", {0, 0});
+    if (c.moverHasBody) body(*fireball, BodyType::Kinematic);
+    box(*fireball, {8, 8});
+    Recorder* fireballHeard = recorder(*fireball);
+    add(zone);
+    GameObject* f = add(fireball);
+
+    frames(3);
+    EXPECT_TRUE(zoneHeard->heard.empty());
+    f->setPosition(Vec2{95, 0});  // moved by position, as game code does
+    frames(3);
+    ASSERT_EQ(zoneHeard->count(ContactKind::TriggerEnter), 1);
+    EXPECT_EQ(zoneHeard->heard[0].other, "fireball");
+    EXPECT_EQ(fireballHeard->count(ContactKind::TriggerEnter), 1);
+    frames(5);  // staying inside reports nothing more
+    EXPECT_EQ(zoneHeard->heard.size(), 1u);
+
+    f->setPosition(Vec2{200, 0});
+    frames(3);
+    EXPECT_EQ(zoneHeard->count(ContactKind::TriggerExit), 1);
+    EXPECT_EQ(fireballHeard->count(ContactKind::TriggerExit), 1);
+    EXPECT_EQ(zoneHeard->count(ContactKind::CollisionEnter), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsPositionMoved,
+                         testing::Values(MoverCase{"KinematicIntoKinematic", true, true},
+                                         MoverCase{"KinematicIntoBodiless", true, false},
+                                         MoverCase{"BodilessIntoBodiless", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, DynamicBoxLandingOnStaticFloorReportsOneCollision) {
+    engine.physics().setGravity({0, -900});
+    auto floor = object("floor", {0, 0});
+    body(*floor, BodyType::Static);
+    box(*floor, {200, 20});
+    Recorder* floorHeard = recorder(*floor);
+    auto crate = object("crate", {0, 40});
+    box(*crate, {16, 16});  // listed before its body: it must still join it
+    body(*crate, BodyType::Dynamic);
+    Recorder* crateHeard = recorder(*crate);
+    add(floor);
+    GameObject* c = add(crate);
+
+    frames(90);
+    ASSERT_EQ(crateHeard->count(ContactKind::CollisionEnter), 1);
+    const auto& hit = crateHeard->heard[0];
+    EXPECT_EQ(hit.other, "floor");
+    EXPECT_NEAR(hit.normal.x, 0, 1e-3);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3);  // from the floor toward the crate
+    EXPECT_NEAR(hit.point.y, 10, 1.0);   // on the floor's top face
+    EXPECT_EQ(floorHeard->count(ContactKind::CollisionEnter), 1);
+    EXPECT_NEAR(floorHeard->heard[0].normal.y, -1, 1e-3);
+    EXPECT_NEAR(c->position().y, 18.5f, 0.5);  // on the floor (Box2D keeps a skin of 0.01 m), not sunk into it
+    EXPECT_EQ(crateHeard->count(ContactKind::TriggerEnter), 0);
+}
+
+struct GoneCase {
+    const char* name;
+    bool destroy;       // else hide
+    bool visitorGoes;   // else the zone goes
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsGone : public PhysicsTest, public testing::WithParamInterface<GoneCase> {};
+
+// Hiding or destroying one side ends the pair: the other side hears the exit once.
+TEST_P(PhysicsGone, TriggerExitWhenOneSideLeavesTheScene) {
+    const GoneCase& g = GetParam();
+    auto zone = object("zone", {0, 0});
+    box(*zone, {40, 40}, true);
+    Recorder* zoneHeard = recorder(*zone);
+    auto visitor = object("visitor", {0, 0});
+    body(*visitor, BodyType::Dynamic, 0);
+    box(*visitor, {10, 10});
+    Recorder* visitorHeard = recorder(*visitor);
+    GameObject* z = add(zone);
+    GameObject* v = add(visitor);
+    frames(3);
+    ASSERT_EQ(zoneHeard->count(ContactKind::TriggerEnter), 1);
+
+    GameObject* goes = g.visitorGoes ? v : z;
+    Recorder* stays = g.visitorGoes ? zoneHeard : visitorHeard;
+    if (g.destroy) engine.scene().destroy(goes);
+    else goes->setActive(false);
+    frames(4);
+    ASSERT_EQ(stays->count(ContactKind::TriggerExit), 1);
+    EXPECT_EQ(stays->heard.back().other, g.visitorGoes ? "visitor" : "zone");
+
+    if (!g.destroy) {  // shown again where it was: the pair starts over
+        goes->setActive(true);
+        frames(3);
+        EXPECT_EQ(stays->count(ContactKind::TriggerEnter), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsGone,
+                         testing::Values(GoneCase{"VisitorHidden", false, true}, GoneCase{"ZoneHidden", false, false},
+                                         GoneCase{"VisitorDestroyed", true, true},
+                                         GoneCase{"ZoneDestroyed", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The hero's whip area is a child of the hero: it rides the hero's body and
+// mirrors with the hero's negative x scale.
+TEST_F(PhysicsTest, ChildColliderMovesAndMirrorsWithItsBody) {
+    auto left = object("left", {-30, 0});
+    box(*left, {10, 10}, true);
+    Recorder* leftHeard = recorder(*left);
+    auto right = object("right", {30, 0});
+    box(*right, {10, 10}, true);
+    Recorder* rightHeard = recorder(*right);
+    auto hero = object("hero", {0, 0});
+    body(*hero, BodyType::Kinematic);
+    box(*hero, {4, 4});
+    auto whip = std::make_shared<GameObject>("whip");
+    whip->localPosition = {30, 0, 0};
+    box(*whip, {6, 6});
+    add(left);
+    add(right);
+    GameObject* h = add(hero);
+    engine.scene().add(whip, h);
+
+    frames(3);
+    EXPECT_EQ(rightHeard->count(ContactKind::TriggerEnter), 1);
+    EXPECT_EQ(leftHeard->count(ContactKind::TriggerEnter), 0);
+    EXPECT_EQ(engine.physics().bodyCount(), 3u);  // the whip has no body of its own
+
+    h->localScale.x = -1;  // turn around
+    frames(3);
+    EXPECT_EQ(rightHeard->count(ContactKind::TriggerExit), 1);
+    EXPECT_EQ(leftHeard->count(ContactKind::TriggerEnter), 1);
+
+    h->setPosition(Vec2{60, 0});  // the whip now reaches 30 units left of the hero
+    frames(3);
+    EXPECT_EQ(leftHeard->count(ContactKind::TriggerExit), 1);
+    EXPECT_EQ(rightHeard->count(ContactKind::TriggerEnter), 2);
+}
+
+// ---- Bodies ----
+
+TEST_F(PhysicsTest, ForceChangesVelocityByForceTimesStepOverMass) {
+    struct Case {
+        Vec2 force;
+        float mass;
+    };
+    const Case cases[] = {{{100, 0}, 2}, {{0, -30}, 0.5f}, {{250, 500}, 10}};
+    for (const Case& k : cases) {
+        auto o = object("pushed", {0, 0});
+        Rigidbody2D* rb = body(*o, BodyType::Dynamic, 0);
+        rb->mass = k.mass;
+        box(*o, {96, 32});  // 3 m^2 of shape: the mass must not follow it
+        auto* p = static_cast<Pusher*>(o->addBehaviour(std::make_unique<Pusher>()));
+        p->force = k.force;
+        GameObject* added = add(o);
+        while (p->ticks < 1) frames(1);
+        Vec2 want = k.force * (Time::kFixedStep / k.mass);
+        EXPECT_NEAR(rb->velocity().x, want.x, 1e-3) << k.mass;
+        EXPECT_NEAR(rb->velocity().y, want.y, 1e-3) << k.mass;
+        frames(3);  // the force acted once
+        EXPECT_NEAR(rb->velocity().x, want.x, 1e-3) << k.mass;
+        engine.scene().destroy(added);
+        frames(1);
+    }
+}
+
+// Game code speaks units: 50 units/s is one unit per 0.02 s step, even though
+// Box2D sees 1.5625 m/s inside.
+TEST_F(PhysicsTest, VelocityIsInUnitsPerSecond) {
+    auto o = object("walker", {10, 20});
+    Rigidbody2D* rb = body(*o, BodyType::Dynamic, 0);
+    box(*o, {16, 16});
+    GameObject* w = add(o);
+    rb->setVelocity({50, 0});
+    int steps = 0;
+    auto* p = static_cast<Pusher*>(w->addBehaviour(std::make_unique<Pusher>()));
+    frames(6);  // 0.1 s: five steps
+    steps = p->ticks;
+    ASSERT_EQ(steps, 5);
+    EXPECT_NEAR(w->position().x, 10 + steps * 1.0f, 1e-3);
+    EXPECT_NEAR(w->position().y, 20, 1e-4);
+    EXPECT_NEAR(rb->velocity().x, 50, 1e-3);
+}
+
+TEST_F(PhysicsTest, BodyTypeSwitchesAtRunTime) {
+    engine.physics().setGravity({0, -900});
+    auto o = object("block", {0, 100});
+    Rigidbody2D* rb = body(*o, BodyType::Static);
+    rb->mass = 3;
+    box(*o, {16, 16});
+    GameObject* b = add(o);
+    frames(10);
+    EXPECT_FLOAT_EQ(b->position().y, 100);  // static: gravity does nothing
+
+    rb->setType(BodyType::Dynamic);
+    frames(10);
+    float fell = 100 - b->position().y;
+    EXPECT_GT(fell, 5);
+
+    rb->setType(BodyType::Kinematic);
+    rb->setVelocity({0, 25});
+    float y = b->position().y;
+    frames(6);  // five steps at 25 units/s, no gravity
+    EXPECT_NEAR(b->position().y, y + 2.5f, 1e-3);
+
+    rb->setType(BodyType::Dynamic);
+    rb->setVelocity({0, 0});
+    rb->setGravityScale(0);
+    rb->addForce({300, 0});  // the explicit mass survives the switches
+    frames(2);
+    EXPECT_NEAR(rb->velocity().x, 300 * Time::kFixedStep / 3, 1e-3);
+}
+
+// ---- Queries ----
+
+TEST_F(PhysicsTest, LineCastHitsOnlyTheMaskedLayersSolidColliders) {
+    int platforms = engine.layers().index("Platforms");
+    int water = engine.layers().index("Water");
+    auto wall = object("wall", {50, 0});
+    wall->layer = platforms;
+    box(*wall, {20, 100});
+    auto mist = object("mist", {20, 0});  // a trigger on the same layer, in front: never hit
+    mist->layer = platforms;
+    box(*mist, {10, 100}, true);
+    auto pond = object("pond", {100, 0});
+    pond->layer = water;
+    box(*pond, {20, 100});
+    add(wall);
+    add(mist);
+    add(pond);
+    frames(2);
+
+    const uint32_t onPlatforms = 1u << platforms;
+    auto hit = engine.physics().lineCast({0, 0}, {200, 0}, onPlatforms);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name, "wall");
+    EXPECT_NEAR(hit->point.x, 40, 1e-2);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3);
+    EXPECT_NEAR(hit->fraction, 0.2f, 1e-3);
+
+    EXPECT_FALSE(engine.physics().lineCast({0, 0}, {30, 0}, onPlatforms));  // stops short of the wall
+    auto other = engine.physics().lineCast({0, 0}, {200, 0}, 1u << water);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->object->name, "pond");
+    EXPECT_FALSE(engine.physics().lineCast({0, 0}, {200, 0}, 1u << engine.layers().index("Nothing")));
+
+    auto inside = engine.physics().lineCast({50, 0}, {50, -80}, onPlatforms);  // starts in the wall
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->fraction, 0);
+    EXPECT_NEAR(inside->normal.y, 1, 1e-3);
+}
+
+TEST_F(PhysicsTest, BrokenShapesAreNamedAndLeftOut) {
+    engine.log().quiet = true;
+    auto o = object("oddity", {0, 0});
+    box(*o, {0, 10});
+    auto* poly = static_cast<PolygonCollider2D*>(o->addBehaviour(engine.registry().create("PolygonCollider2D")));
+    poly->points = {{0, 0}, {1, 1}, {2, 2}};  // no area
+    add(o);
+    frames(3);
+    int named = 0;
+    for (const std::string& line : engine.log().lines())
+        named += line.find("\"oddity\"") != std::string::npos;
+    EXPECT_EQ(named, 2);  // once each, not every step
+    EXPECT_FALSE(engine.physics().lineCast({-20, 0}, {20, 0}, ~0u));
+}
+
+}  // namespace
