@@ -251,8 +251,11 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             if (!t) break;
             SDL_Rect src{int(std::lround(c.src.x * t->sx)), int(std::lround(c.src.y * t->sy)),
                          std::max(1, int(std::lround(c.src.w * t->sx))), std::max(1, int(std::lround(c.src.h * t->sy)))};
-            SDL_FRect dst{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
-            SDL_FPoint centre{c.center.x * scale, c.center.y * scale};
+            // Edges on whole pixels, so tiles side by side meet without seams.
+            float x0 = std::round(ox + c.pos.x * scale), y0 = std::round(oy + c.pos.y * scale);
+            float x1 = std::round(ox + (c.pos.x + c.size.x) * scale), y1 = std::round(oy + (c.pos.y + c.size.y) * scale);
+            SDL_FRect dst{x0, y0, std::max(1.f, x1 - x0), std::max(1.f, y1 - y0)};
+            SDL_FPoint centre{c.center.x * scale + (ox + c.pos.x * scale - x0), c.center.y * scale + (oy + c.pos.y * scale - y0)};
             if (software_ && c.picture && (col.r & col.g & col.b & col.a) != 255)
                 if (Tex* v = tinted(*t, col)) {
                     t = v;
