@@ -8,7 +8,10 @@
 namespace ew::game {
 
 void InputPrompt::declare(TypeBuilder<InputPrompt>& t) {
-    t.field("keys", &InputPrompt::keys).field("gamepad", &InputPrompt::gamepad).field("touch", &InputPrompt::touch);
+    t.field("keys", &InputPrompt::keys)
+        .field("gamepad", &InputPrompt::gamepad)
+        .field("touch", &InputPrompt::touch)
+        .field("select", &InputPrompt::select);
 }
 
 const std::string& InputPrompt::textFor(const std::string& device) const {
@@ -17,7 +20,10 @@ const std::string& InputPrompt::textFor(const std::string& device) const {
     return keys;
 }
 
-void InputPrompt::onStart() { update(); }
+void InputPrompt::onStart() {
+    if (select && !ui::selected(engine()) && !engine().presenter().touchControls()) ui::select(engine(), select.get());
+    update();
+}
 
 void InputPrompt::update() {
     Input& in = engine().input();

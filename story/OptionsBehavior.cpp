@@ -3,7 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/ui.h"
-#include "platform/services.h"
 #include "state/HeroVariables.h"
 #include "story/StartGame.h"
 
@@ -36,12 +35,6 @@ HeroVariables* state(const ObjectRef& r) { return r ? r->get<HeroVariables>() : 
 void OptionsBehavior::onCreate() {
     variables = find("HeroVariables");
     if (HeroVariables* hv = state(variables)) hv->stopGameTimer();
-}
-
-void OptionsBehavior::onStart() {
-    // The menu opens with its first button selected, so that Return or the
-    // pad's A works at once; a touch screen needs no selection.
-    if (!ui::selected(engine()) && !engine().presenter().touchControls()) ui::select(engine(), mainBtnHighlight.get());
 }
 
 void OptionsBehavior::update() {

@@ -27,7 +27,6 @@ public:
     void backToMain();
 
     void onCreate() override;
-    void onStart() override;
     void update() override;
 };
 

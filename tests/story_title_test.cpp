@@ -174,10 +174,13 @@ TEST(TitleMenu, MainCreditsTutorialAndBackLoadAtOnce) {
         t.click(c.button);
         EXPECT_EQ(t.until(c.to, 5), 1) << c.from << " " << c.button;
     }
-    // The options panel's way back: backToMain.
-    Title t("scene_credits_1");
-    t.at("CreditsSelect")->get<OptionsBehavior>()->backToMain();
-    EXPECT_EQ(t.until("scene_enter_double", 5), 1);
+    // The options panel's way back, backToMain: the main menu loads afresh.
+    Title t("scene_enter_double");
+    GameObject* menu = t.at("Menu");
+    t.at("MenuManager")->get<OptionsBehavior>()->backToMain();
+    t.h.step(1);
+    EXPECT_EQ(t.room(), "scene_enter_double");
+    EXPECT_NE(t.at("Menu"), menu);
 }
 
 TEST(TitleMenu, LevelOneLoadsHalfASecondAfterTheCall) {
