@@ -25,7 +25,7 @@ void BloodBehavior::restartLifeCicle() {
 
 Sequence BloodBehavior::life() {
     co_await wait(2.0);
-    if (ObjectPool* p = pool ? pool->get<ObjectPool>() : nullptr) p->disableBloodDebris(&object());
+    if (ObjectPool* p = livePool(pool)) p->disableBloodDebris(&object());
     else engine().scene().destroy(&object());
 }
 

@@ -200,6 +200,11 @@ void ObjectPool::giveBack(Kind kind, GameObject* target) {
     list.push_back(target);
 }
 
+ObjectPool* livePool(const ObjectRef& ref) {
+    GameObject* o = ref.get();
+    return o && !o->destroyed() ? o->get<ObjectPool>() : nullptr;
+}
+
 void ObjectPool::disableBloodDebris(GameObject* target) { giveBack(Blood, target); }
 void ObjectPool::disableExplosionDebris(GameObject* target) { giveBack(Explosion, target); }
 void ObjectPool::disableArrow(GameObject* target) { giveBack(Arrow, target); }

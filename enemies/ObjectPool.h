@@ -79,4 +79,8 @@ private:
     uint32_t complained_ = 0;  // one log line per kind and fault
 };
 
+// The pool behind a reference, or nullptr when there is none or it is going
+// (destroyed this frame): callers then destroy their object instead.
+ObjectPool* livePool(const ObjectRef& ref);
+
 }  // namespace ew::game

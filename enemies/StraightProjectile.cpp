@@ -23,7 +23,7 @@ void StraightProjectile::setUp() {
     if (!pool) pool = find("ObjectPool");
 }
 
-ObjectPool* StraightProjectile::poolBehaviour() const { return pool ? pool->get<ObjectPool>() : nullptr; }
+ObjectPool* StraightProjectile::poolBehaviour() const { return livePool(pool); }
 
 void StraightProjectile::resetProjectile() {
     disabled = false;

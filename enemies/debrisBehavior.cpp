@@ -21,7 +21,7 @@ void debrisBehavior::update() {
 
 void debrisBehavior::addToPoolImmediate() {
     if (!hasEngine()) return;
-    ObjectPool* p = pool ? pool->get<ObjectPool>() : nullptr;
+    ObjectPool* p = livePool(pool);
     // Without a pool the explosion cannot be parked: it goes like any debris.
     if (tag == "explosion" && p) p->disableExplosionDebris(&object());
     else engine().scene().destroy(&object());

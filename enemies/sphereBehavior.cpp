@@ -38,7 +38,7 @@ Sequence sphereBehavior::life() {
 }
 
 void sphereBehavior::end() {
-    if (ObjectPool* p = pool ? pool->get<ObjectPool>() : nullptr) p->disableSphereProjectile(&object());
+    if (ObjectPool* p = livePool(pool)) p->disableSphereProjectile(&object());
     else engine().scene().destroy(&object());
 }
 

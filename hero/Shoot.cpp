@@ -67,7 +67,7 @@ Sequence Shoot::cast() {
 void Shoot::CreateProjectile(GameObject* pos) {
     if (!pos) return;
     if (!pool) pool = find("ObjectPool");
-    if (ObjectPool* p = pool ? pool->get<ObjectPool>() : nullptr) p->createFireballProjectile(pos, &object());
+    if (ObjectPool* p = livePool(pool)) p->createFireballProjectile(pos, &object());
 }
 
 void Shoot::touchShoot() {
