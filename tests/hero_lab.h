@@ -11,19 +11,13 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
-#include "platform/render/render_types.h"
 #include "state/HeroVariables.h"
 
 namespace ew::test {
 
-inline void registerAll(Registry& r) {
-    registerRenderTypes(r);
-    game::registerGameTypes(r);
-}
-
 struct HeroLab {
     Harness h;
-    explicit HeroLab(bool touch = false) : h(options(touch), registerAll) { h.engine().log().quiet = true; }
+    explicit HeroLab(bool touch = false) : h(options(touch), game::registerGameTypes) { h.engine().log().quiet = true; }
 
     static Harness::Options options(bool touch) {
         Harness::Options o;
