@@ -359,12 +359,13 @@ TEST_F(PhysicsTest, BrokenShapesAreNamedAndLeftOut) {
     box(*o, {0, 10});
     auto* poly = static_cast<PolygonCollider2D*>(o->addBehaviour(engine.registry().create("PolygonCollider2D")));
     poly->points = {{0, 0}, {1, 1}, {2, 2}};  // no area
+    box(*o, {0.05f, 10});                       // thinner than Box2D can hold
     add(o);
     frames(3);
     int named = 0;
     for (const std::string& line : engine.log().lines())
         named += line.find("\"oddity\"") != std::string::npos;
-    EXPECT_EQ(named, 2);  // once each, not every step
+    EXPECT_EQ(named, 3);  // once each, not every step
     EXPECT_FALSE(engine.physics().lineCast({-20, 0}, {20, 0}, ~0u));
 }
 

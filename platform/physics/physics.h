@@ -5,6 +5,23 @@
 // Bodies and colliders are behaviours that room data attaches to objects.
 // A collider belongs to the nearest Rigidbody2D on its object or above it; a
 // collider with no body gets a static body of its own that follows its object.
+//
+// How the world keeps step with the scene:
+// - Before each step, a body whose object game code moved (by position or
+//   rotation, of any type) is put where its object is; after the step, bodies
+//   that Box2D moved write their place back to their objects.
+// - A collider's shape follows its object's place, scale and mirroring in the
+//   body's frame, and its fields: changing them at run time takes effect at
+//   the next step (refresh() does it at once).
+// - Contact events are made after each step by comparing the touching pairs
+//   with the last step's, never from inside Box2D: trigger enter and exit for
+//   pairs with a trigger, collision enter for new solid pairs. Pairs of two
+//   non-dynamic bodies (which Box2D never pairs) are found too. A collider that
+//   is hidden or destroyed ends its trigger pairs with exit events.
+// - Solid shapes keep Box2D's skin of 0.01 m (0.32 units): a box at rest sits
+//   about half a unit above the floor's face.
+// - Layers take part only in queries (line casts, overlapBox), read from the
+//   collider's object at the time of the query; every collider meets every other.
 #include <memory>
 #include <optional>
 #include <string>

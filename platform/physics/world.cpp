@@ -100,10 +100,20 @@ void shapeParams(const Collider2D& c, std::vector<float>& out) {
 // falling back to its placeholder box.
 bool hullable(const b2Vec2* v, int n) {
     if (n < 3 || n > b2_maxPolygonVertices) return false;
+    // Box2D first welds points closer than its weld distance.
+    b2Vec2 kept[b2_maxPolygonVertices];
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        bool unique = true;
+        for (int k = 0; k < count && unique; ++k)
+            unique = b2DistanceSquared(v[i], kept[k]) >= kWeldDistance * kWeldDistance;
+        if (unique) kept[count++] = v[i];
+    }
     float best = 0;
-    for (int i = 1; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) best = std::max(best, std::fabs(b2Cross(v[i] - v[0], v[j] - v[0])));
-    return best > 4 * kWeldDistance * kWeldDistance;
+    for (int i = 1; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            best = std::max(best, std::fabs(b2Cross(kept[i] - kept[0], kept[j] - kept[0])));
+    return count >= 3 && best > 4 * kWeldDistance * kWeldDistance;
 }
 
 // An upright box (tiles, crates, trigger areas): its core rectangle in world metres.
