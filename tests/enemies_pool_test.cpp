@@ -216,7 +216,7 @@ TEST_F(PoolTest, AnObjectGivenBackTwiceIsHeldOnceWithOneHitEffect) {
 }
 
 TEST_F(PoolTest, AFireballStrikingAnEnemyIsGivenBackOnceInTheSameStep) {
-    GameObject* skel = lab.spawnPrefab("Skeleton", {120, 0});
+    GameObject* skel = lab.spawnPrefab("Skeleton", {120, 12});
     ASSERT_NE(skel, nullptr);
     lab.h.step(1);
     GameObject* at = lab.marker("at", {skel->position().x - 12, 12});
