@@ -53,6 +53,12 @@ TEST(RenderPixels, SpritesSitAtTheirPlaceFlippedAndInLayerOrder) {
     img = o.shot();
     EXPECT_EQ(blue(img.at(300, 180)), 255) << "a negative x scale mirrors";
     EXPECT_EQ(red(img.at(340, 180)), 255);
+
+    o.w.obj("box")->localScale = {2, 2, 1};
+    o.w.obj("box")->localRotation = 90;  // anticlockwise: the right half goes up
+    img = o.shot();
+    EXPECT_EQ(blue(img.at(320, 160)), 255);
+    EXPECT_EQ(red(img.at(320, 200)), 255);
 }
 
 TEST(RenderPixels, FillAmountAndGroupOpacity) {

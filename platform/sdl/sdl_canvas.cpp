@@ -190,6 +190,35 @@ SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
     return &(tinted_[key] = t);
 }
 
+SdlCanvas::Tex* SdlCanvas::mirrored(const Tex& base) {
+    if (!base.pixels) return nullptr;
+    std::string key = base.key + "|mirrored";
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) return nullptr;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        std::reverse(row, row + s->w);
+    }
+    Tex t = base;
+    t.key = key;
+    t.used = frame_;
+    t.pixels = s;  // kept: tinted copies are made from it
+    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    if (!t.texture) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(base.texture, &mode);
+    SDL_SetTextureScaleMode(t.texture, mode);
+    return &(textures_[key] = t);
+}
+
 bool SdlCanvas::preload(const Picture& pic, float ppu) { return texture(pic, ppu) != nullptr; }
 
 TTF_Font* SdlCanvas::font(const std::string& name, int px) {
@@ -247,7 +276,14 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             break;
         }
         case DrawCmd::Kind::Image: {
-            Tex* t = c.picture ? texture(*c.picture, rasterScale_) : c.pixels ? pixelTexture(c) : nullptr;
+            // Vector art drawn larger than the screen's scale (an object scaled up) is
+            // rasterised for that size, up to twice: sharp, and a plain copy to draw.
+            float ppu = rasterScale_;
+            if (c.picture && c.picture->vector && c.src.w > 0) {
+                float needed = c.size.x * scale / c.src.w;
+                if (needed > rasterScale_ * 1.2f) ppu = std::min(needed, rasterScale_ * 2);
+            }
+            Tex* t = c.picture ? texture(*c.picture, ppu) : c.pixels ? pixelTexture(c) : nullptr;
             if (!t) break;
             SDL_Rect src{int(std::lround(c.src.x * t->sx)), int(std::lround(c.src.y * t->sy)),
                          std::max(1, int(std::lround(c.src.w * t->sx))), std::max(1, int(std::lround(c.src.h * t->sy)))};
@@ -256,6 +292,13 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             float x1 = std::round(ox + (c.pos.x + c.size.x) * scale), y1 = std::round(oy + (c.pos.y + c.size.y) * scale);
             SDL_FRect dst{x0, y0, std::max(1.f, x1 - x0), std::max(1.f, y1 - y0)};
             SDL_FPoint centre{c.center.x * scale + (ox + c.pos.x * scale - x0), c.center.y * scale + (oy + c.pos.y * scale - y0)};
+            bool flipX = c.flipX;
+            if (software_ && c.picture && flipX && c.angle == 0)
+                if (Tex* m = mirrored(*t)) {
+                    src.x = m->w - src.x - src.w;
+                    t = m;
+                    flipX = false;
+                }
             if (software_ && c.picture && (col.r & col.g & col.b & col.a) != 255)
                 if (Tex* v = tinted(*t, col)) {
                     t = v;
@@ -264,11 +307,36 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
             if (t->opaque) SDL_SetTextureBlendMode(t->texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-            if (c.angle == 0 && flip == 0)
+            int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            if (c.angle == 0 && flip == 0) {
                 SDL_RenderCopyF(r_, t->texture, &src, &dst);
-            else
-                SDL_RenderCopyExF(r_, t->texture, &src, &dst, c.angle, &centre, SDL_RendererFlip(flip));
+            } else if (c.angle == 0) {
+                SDL_RenderCopyExF(r_, t->texture, &src, &dst, 0, &centre, SDL_RendererFlip(flip));
+            } else {
+                // Turned: two textured triangles (the renderers' own rotation makes
+                // a scratch picture per draw in software).
+                float rad = c.angle * kPi / 180.f, cs = std::cos(rad), sn = std::sin(rad);
+                SDL_FPoint pivot{dst.x + centre.x, dst.y + centre.y};
+                float u0 = float(src.x) / float(t->w), u1 = float(src.x + src.w) / float(t->w);
+                float v0 = float(src.y) / float(t->h), v1 = float(src.y + src.h) / float(t->h);
+                if (c.flipX) std::swap(u0, u1);
+                if (c.flipY) std::swap(v0, v1);
+                SDL_Vertex q[4];
+                const float xs[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
+                const float ys[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
+                const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+                for (int i = 0; i < 4; ++i) {
+                    float dx = xs[i] - pivot.x, dy = ys[i] - pivot.y;
+                    q[i].position = {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
+                    q[i].color = col;
+                    q[i].tex_coord = {us[i], vs[i]};
+                }
+                const int idx[6] = {0, 1, 2, 0, 2, 3};
+                SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(t->texture, 255);
+                SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(r_, t->texture, q, 4, idx, 6);
+            }
             break;
         }
         case DrawCmd::Kind::Mesh: {

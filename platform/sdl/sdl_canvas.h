@@ -61,6 +61,8 @@ private:
     // plain ones, so a tint that stays (two requests in a row) gets its own
     // pre-tinted copy of the picture.
     Tex* tinted(const Tex& base, SDL_Color c);
+    // A mirrored copy for the software renderer, where a flipped draw is slow.
+    Tex* mirrored(const Tex& base);
     TTF_Font* font(const std::string& name, int px);
     Text* text(const DrawCmd& c, float scale);
     void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
