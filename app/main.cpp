@@ -21,8 +21,12 @@ void usage() {
         "                 [--prefs FILE] [--seed N] [--data DIR] [--screenshot FRAME FILE]");
 }
 
+#ifndef EMBERWHIP_TOUCH_DEFAULT
+#define EMBERWHIP_TOUCH_DEFAULT 0
+#endif
+
 struct Args {
-    bool headless = false, touch = false, fullscreen = false;
+    bool headless = false, touch = EMBERWHIP_TOUCH_DEFAULT, fullscreen = false;
     std::string room = ew::game::kFirstRoom, data, input, dump, prefs, screenshotPath;
     int frames = 600, screenshotFrame = -1;
     uint64_t seed = 0x5eed;

@@ -262,7 +262,9 @@ TEST_F(EngineTest, OperationsByNameConvertTheirArgument) {
     EXPECT_TRUE(raw->call("Say", std::string("hi")));
     EXPECT_FALSE(raw->call("Say", 3));    // a number for a text operation does not fit
     EXPECT_FALSE(raw->call("Nope"));
-    EXPECT_EQ(p->count, 3);
+    EXPECT_TRUE(raw->call("Probe.Add", 1));
+    EXPECT_FALSE(raw->call("Waiter.Add", 1));  // qualified by a type the object does not have
+    EXPECT_EQ(p->count, 4);
     EXPECT_EQ(countOf("p.Say hi"), 1u);
 }
 

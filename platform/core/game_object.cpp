@@ -181,10 +181,16 @@ Behaviour* GameObject::behaviour(std::string_view typeName) const {
 }
 
 bool GameObject::call(std::string_view op, const OpArg& arg) const {
+    // "Type.Operation" calls only that behaviour's operation, where several have one of the name.
+    std::string_view type;
+    if (size_t dot = op.find('.'); dot != std::string_view::npos) {
+        type = op.substr(0, dot);
+        op = op.substr(dot + 1);
+    }
     bool any = false;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i].get();
-        if (!b->type_) continue;
+        if (!b->type_ || (!type.empty() && b->type_->name != type)) continue;
         const OpInfo* info = b->type_->op(op);
         if (!info) continue;
         OpArg converted;

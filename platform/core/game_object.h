@@ -92,7 +92,8 @@ public:
             if (auto* t = o->get<T>()) return t;
         return nullptr;
     }
-    // Calls the named operation on every behaviour of this object that has it.
+    // Calls the named operation on every behaviour of this object that has it,
+    // or on one type only when written "Type.Operation".
     // Returns false when none has it or the argument does not fit.
     bool call(std::string_view op, const OpArg& arg = {}) const;
 

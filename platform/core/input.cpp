@@ -16,8 +16,9 @@ Bindings Bindings::defaults() {
     b.axes["Horizontal"] = {{"left", "a"}, {"right", "d"}, {"dpleft"}, {"dpright"}, "leftx", false, 0.2f};
     b.axes["Vertical"] = {{"down", "s"}, {"up", "w"}, {"dpdown"}, {"dpup"}, "lefty", true, 0.2f};
     b.buttons["Jump"] = {{"space"}, {"a"}};
-    b.buttons["Fire1"] = {{"x"}, {"x"}};
-    b.buttons["Fire3"] = {{"e"}, {"b"}};
+    // Fire1 uses statues and chests (with the plain key E); Fire3 lashes the whip.
+    b.buttons["Fire1"] = {{"e"}, {"b"}};
+    b.buttons["Fire3"] = {{"x"}, {"x"}};
     b.buttons["Joystic RightShift 1"] = {{"right shift"}, {"rightshoulder"}};
     b.buttons["Submit"] = {{"return"}, {"a"}};
     b.buttons["Cancel"] = {{"escape"}, {"b"}};
