@@ -27,10 +27,19 @@ using namespace ew::game;
 
 namespace {
 
+// Stands in for the cat's movement while the cat form has none of its own:
+// all a gate needs of it is the hold flag.
+class CatHold : public Behaviour {
+public:
+    static void declare(TypeBuilder<CatHold>& t) { t.field("onhold", &CatHold::onhold); }
+    bool onhold = false;
+};
+
 struct GameRun {
     Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
                   registerRenderTypes(r);
                   registerGameTypes(r);
+                  if (!r.find("MorphMovement")) r.add<CatHold>("MorphMovement");
               }};
     explicit GameRun(const std::string& room) {
         h.engine().log().quiet = true;
@@ -190,6 +199,22 @@ TEST(WorldGate, AnEmptyDestinationLeavesTheScreenDarkAndTheHeroHeld) {
     EXPECT_EQ(run.prefs().getInt("roomId"), 77);
 }
 
+TEST(WorldGate, TheCatWalkingInIsHeldInsteadOfTheHero) {
+    GameRun run("scene_1");
+    run.frames(70);
+    GameObject* cat = run.engine().scene().findAny("Cat");
+    ASSERT_NE(cat, nullptr);
+    if (!cat->behaviour("MorphMovement")) cat->addBehaviour(run.engine().registry().create("MorphMovement"));
+    GameObject* gate = run.engine().scene().findAny("gate_right");
+    cat->setActive(true);
+    cat->setPosition(Vec2{gate->position().x, gate->position().y - 20});
+    run.frames(2);
+    EXPECT_TRUE(run.holding("Cat", "MorphMovement"));
+    EXPECT_FALSE(run.holding("Hero", "PlayerMovement"));
+    run.frames(62);
+    EXPECT_EQ(run.room(), "scene_2");
+}
+
 TEST(WorldGate, AnyPlayerTaggedObjectChangesTheRoom) {
     // The stand-in intro room has a figure tagged "Player" that is neither
     // form standing in a gate: nothing is held, and scene_0 follows.
@@ -276,4 +301,28 @@ TEST(WorldRooms, EveryRoomLoadsWithoutAnError) {
             if (line.rfind("error: ", 0) == 0 && line.find("rooms/") != std::string::npos) errors.push_back(line);
         EXPECT_TRUE(errors.empty()) << room << ": " << (errors.empty() ? "" : errors.front());
     }
+}
+
+TEST(WorldRooms, TheGameOpensFromTheBootRoomIntoTheCatacombs) {
+    GameRun run("scene_boot");
+    run.frames(70);
+    auto press = [&](const char* key) {
+        run.h.input().keys = {key};
+        run.frames(1);
+        run.h.input().keys.clear();
+        run.frames(1);
+    };
+    press("down");    // picks the first button, "Continue"
+    press("return");  // nothing saved yet: a new game
+    EXPECT_EQ(run.prefs().getString("firstrun"), "true");
+    run.frames(62);
+    EXPECT_EQ(run.room(), "scene_intro_cutscene");
+    run.frames(66);
+    ASSERT_EQ(run.room(), "scene_0");
+    run.frames(60);
+    GameObject* hero = run.find("Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NEAR(hero->position().x, 104, 1);  // where the room puts a new game
+    EXPECT_NEAR(hero->position().y, 64, 1);   // standing on the floor
+    EXPECT_FALSE(run.panel()->activeSelf());  // the reveal is over
 }
