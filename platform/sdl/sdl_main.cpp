@@ -181,9 +181,11 @@ int runOnScreen(Engine& engine, const ScreenOptions& opt) {
         SDL_Quit();
         return 1;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) engine.log().info(std::string("renderer: ") + info.name);
     auto presenterOwned = std::make_unique<WindowPresenter>(window, renderer);
     WindowPresenter* presenter = presenterOwned.get();
-    presenter->setTouchControls(opt.touch);
+    presenter->setTouchControls(opt.touch || engine.config().touchControls);
     engine.setPresenter(std::move(presenterOwned));
 
     std::string problem;
