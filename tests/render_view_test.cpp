@@ -6,6 +6,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
+#include "platform/render/pictures.h"
 #include "platform/render/ui.h"
 #include "platform/sdl/sdl_main.h"
 #include "render_test_util.h"
@@ -93,6 +94,39 @@ TEST(RenderPixels, FillAmountAndGroupOpacity) {
     o.w.get<UIGroup>("panel")->alpha = 0.f;
     img = o.shot();
     EXPECT_EQ(red(img.at(320, 180)), 0);
+}
+
+TEST(RenderPictures, NamesResolveOrSayWhy) {
+    Log log;
+    log.quiet = true;
+    PictureLibrary lib(test::renderDataDir(), &log);
+    const Picture* frame = lib.find("art/strip.sheet.json#2");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->src, (Rect{32, 0, 16, 16}));
+    const Picture* region = lib.find("art/strip.svg#feet");
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->src, (Rect{32, 0, 16, 16}));
+    EXPECT_EQ(region->pivot, (Vec2{0.5f, 0}));
+    const Picture* whole = lib.find("art/halves.svg");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size, (Vec2{32, 32}));
+
+    struct Case { const char* name; const char* says; } cases[] = {
+        {"art/strip.sheet.json#9", "has 4 frames, no frame 9"},
+        {"art/strip.svg#blue", "art/strip.atlas.json has no region \"blue\""},
+        {"art/halves.svg#left", "no art/halves.atlas.json"},
+        {"art/missing.png", "art/missing.png: cannot read"},
+        {"art/broken.sheet.json#0", "art/broken.sheet.json: frameHeight: missing"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_FALSE(lib.find(c.name)) << c.name;
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
+        EXPECT_FALSE(lib.find(c.name));
+        EXPECT_EQ(log.lines().size(), 1u) << "reported once";
+    }
 }
 
 // A presenter whose screen is 21:9 (840 units wide), without drawing anything.
