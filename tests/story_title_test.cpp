@@ -245,7 +245,7 @@ TEST(TitleMenu, TheGameStateExistsOnceHoweverOftenThePlayerReturns) {
 
 TEST(TitleLogo, ShinesTwoSecondsInAndEveryTenSeconds) {
     Title t("scene_enter");
-    Animator* anim = t.engine().scene().find("Logo")->get<Animator>();
+    Animator* anim = t.at("Logo/shine")->get<Animator>();
     double start = t.engine().time().gameTime;
     std::vector<double> shines;
     int last = 0;

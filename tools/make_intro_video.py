@@ -6,8 +6,9 @@ logo (art/ui/logo.svg, drawn by assets/art/ui.py).
         OUT_DIR/intro.webm   VP8 pictures + Vorbis sound, 1280x720, 30 fps
         OUT_DIR/intro.ogg    the same sound alone (the engine's sound sources play clips)
     make_intro_video.py sheet LOGO_SVG ART_DIR
-        ART_DIR/title_logo.svg, .sheet.json, .anim.json: the logo at rest and a
-        shine that runs over its letters (played by LogoTransition)
+        ART_DIR/title_shine.svg, .sheet.json, .anim.json: a shine that runs over
+        the logo's letters, drawn over the logo itself (played by LogoTransition);
+        frame 0 is empty
 
 The video: embers rise out of the dark, the logo grows in, the whip cracks in
 a flash of sparks, a shine runs over the letters, our name comes up below, and
@@ -108,6 +109,19 @@ class Logo:
             body.append(f'<g transform="translate({n(tx)},{n(ty)}) scale({n(s)})"><path d="{d}" fill="none" stroke="url(#{gid})" '
                         f'stroke-width="{n(sw)}" stroke-linejoin="miter" stroke-linecap="round"/></g>')
         return "".join(defs), "".join(body)
+
+    def glow(self, pos, strength, width=40.0):
+        """The letters lit one by one as a light passes x = pos (logo units):
+        each letter's strokes again in white, as bright as it is near the light
+        (plain opacity, which every SVG renderer draws alike)."""
+        out = []
+        for tx, ty, s, d, sw in self.letters:
+            centre = tx + 5 * s
+            a = strength * math.exp(-((centre - pos) / width) ** 2)
+            if a > 0.03:
+                out.append(f'<g transform="translate({n(tx)},{n(ty)}) scale({n(s)})" opacity="{n(min(1.0, a))}"><path d="{d}" fill="none" '
+                           f'stroke="#ffffff" stroke-width="{n(sw)}" stroke-linejoin="miter" stroke-linecap="round"/></g>')
+        return "".join(out)
 
     def left(self):
         return min(l[0] for l in self.letters)
@@ -267,15 +281,15 @@ def make_video(logo_path, out_dir, work):
 
 # --- the title logo sheet -------------------------------------------------------------
 
-SHEET_FRAMES = 13  # frame 0 at rest, 1..12 the shine
-SHEET_COLUMNS = 4
+SHEET_FRAMES = 9  # frame 0 empty (at rest), 1..8 the shine
+SHEET_COLUMNS = 3
 
 
 def make_sheet(logo_path, art_dir):
     logo = Logo(logo_path)
     w, h = logo.width, logo.height
     rows = (SHEET_FRAMES + SHEET_COLUMNS - 1) // SHEET_COLUMNS
-    defs, body = [logo.defs], []
+    defs, body = [], []
     for i in range(SHEET_FRAMES):
         x, y = (i % SHEET_COLUMNS) * w, (i // SHEET_COLUMNS) * h
         sbody = ""
@@ -283,27 +297,27 @@ def make_sheet(logo_path, art_dir):
         if i > 0:
             sweep = (i - 1) / (SHEET_FRAMES - 2)
             pos = logo.left() - 20 + sweep * (logo.right() - logo.left() + 40)
-            sdefs, sbody = logo.shine(pos, math.sin(sweep * math.pi) * 0.8 + 0.2, f"s{i}")
-            defs.append(sdefs)
+            sbody = logo.glow(pos, 0.55 + 0.45 * math.sin(sweep * math.pi), width=34.0)
             glint = math.sin(sweep * math.pi)
             tx, ty = logo.tip
-            spark = (f'<circle cx="{n(tx)}" cy="{n(ty)}" r="{n(3 + 7 * glint)}" fill="{FX["spark"]}" opacity="{n(0.35 * glint)}"/>'
+            spark = (f'<circle cx="{n(tx)}" cy="{n(ty)}" r="{n(3 + 7 * glint)}" fill="{FX["fire_mid"]}" opacity="{n(0.45 * glint)}"/>'
                      f'<circle cx="{n(tx)}" cy="{n(ty)}" r="{n(2 + 2 * glint)}" fill="#ffffff"/>')
-        body.append(f'<g transform="translate({n(x)},{n(y)})">{logo.body}{sbody}{spark}</g>')
+        # only the light: the logo itself lies under this sheet
+        body.append(f'<g transform="translate({n(x)},{n(y)})">{sbody}{spark}</g>')
     os.makedirs(art_dir, exist_ok=True)
-    with open(os.path.join(art_dir, "title_logo.svg"), "w") as f:
+    with open(os.path.join(art_dir, "title_shine.svg"), "w") as f:
         f.write(document(w * SHEET_COLUMNS, h * rows, "".join(defs), "".join(body)))
-    sheet = {"image": "title_logo.svg", "frameWidth": w, "frameHeight": h, "columns": SHEET_COLUMNS,
+    sheet = {"image": "title_shine.svg", "frameWidth": w, "frameHeight": h, "columns": SHEET_COLUMNS,
              "count": SHEET_FRAMES, "pivot": [0.5, 0.5], "unitsPerPixel": 1}
-    with open(os.path.join(art_dir, "title_logo.sheet.json"), "w") as f:
+    with open(os.path.join(art_dir, "title_shine.sheet.json"), "w") as f:
         json.dump(sheet, f, indent=1)
     last = SHEET_FRAMES - 2
-    anim = {"sheet": "title_logo.sheet.json", "parameter": "AnimState",
+    anim = {"sheet": "title_shine.sheet.json", "parameter": "AnimState",
             "states": {"0": "idle", "1": "shine"},
             "clips": {"idle": {"frames": [0], "fps": 1, "loop": True},
-                      "shine": {"frames": list(range(1, SHEET_FRAMES)), "fps": 14, "loop": False, "next": "idle",
+                      "shine": {"frames": list(range(1, SHEET_FRAMES)), "fps": 12, "loop": False, "next": "idle",
                                 "events": [{"frame": last, "call": "backToIdle"}]}}}
-    with open(os.path.join(art_dir, "title_logo.anim.json"), "w") as f:
+    with open(os.path.join(art_dir, "title_shine.anim.json"), "w") as f:
         json.dump(anim, f, indent=1)
 
 
