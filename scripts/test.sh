@@ -8,19 +8,20 @@ scripts/deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
 
-echo "== release build and tests"
+stage() { echo "== $1 ($(date +%T))"; }
+stage "release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERWHIP_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== sanitizer build and tests"
+stage "sanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERWHIP_SANITIZE=ON -DEMBERWHIP_WERROR=ON \
   -DEMBERWHIP_ASSETS=OFF -DEMBERWHIP_DATA_DIR="$PWD/build/data" >/dev/null
 cmake --build build-asan -j "$jobs" --target emberwhip_tests emberwhip
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== fuzzers (bounded)"
+stage "fuzzers (bounded)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERWHIP_FUZZ=ON \
   -DEMBERWHIP_TESTS=OFF -DEMBERWHIP_ASSETS=OFF -DEMBERWHIP_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
@@ -33,4 +34,5 @@ for f in build-fuzz/fuzz_*; do
     "${seeds[@]}" 2>"build-fuzz/$(basename "$f").log" || { tail -40 "build-fuzz/$(basename "$f").log"; exit 1; }
   echo "$(basename "$f"): $(grep -o 'Done [0-9]* runs' "build-fuzz/$(basename "$f").log" || echo ran)"
 done
+stage "done"
 echo "All tests passed."

@@ -191,6 +191,15 @@ TEST_F(EngineTest, BrokenRoomFileIsRefusedAndTheGameStaysWhereItWas) {
     EXPECT_TRUE(logHas("rooms/broken.json"));
 }
 
+TEST_F(EngineTest, RoomTextWithOutOfRangeNumbersIsRefused) {
+    // Found by fuzzing: a number beyond the range of a double once escaped the loader.
+    EXPECT_FALSE(h.engine().rooms().loadFromText("odd.json", R"({"tiles": {"origin": [5, 1e99999]}})", h.engine()));
+    EXPECT_TRUE(logHas("odd.json"));
+    EXPECT_TRUE(h.engine().rooms().loadFromText("odd2.json", R"({"objects": [{"name": "p", "persistent": 3}]})",
+                                                h.engine()));
+    EXPECT_TRUE(logHas("odd2.json: object \"p\": persistent: expected true or false"));
+}
+
 TEST_F(EngineTest, LoaderLeavesBrokenObjectsOutAndNamesThem) {
     ASSERT_TRUE(h.loadRoom("mixed"));
     Scene& s = h.engine().scene();

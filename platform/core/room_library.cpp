@@ -47,7 +47,7 @@ std::optional<std::string> readFile(const fs::path& p) {
 std::optional<Json> parseJson(std::string_view text, std::string& error) {
     try {
         return Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers beyond range such as 1e400
         error = e.what();
         return std::nullopt;
     }
@@ -495,6 +495,15 @@ bool RoomLibrary::loadFromText(const std::string& label, std::string_view text, 
 }
 
 bool RoomLibrary::build(const std::string& label, const Json& room, Engine& engine) {
+    try {
+        return buildChecked(label, room, engine);
+    } catch (const Json::exception& e) {  // a value of an unexpected type deep in the data
+        engine.log().error(label + ": " + e.what());
+        return false;
+    }
+}
+
+bool RoomLibrary::buildChecked(const std::string& label, const Json& room, Engine& engine) {
     if (!room.is_object()) {
         engine.log().error(label + ": a room must be a JSON object");
         return false;
@@ -521,7 +530,8 @@ bool RoomLibrary::build(const std::string& label, const Json& room, Engine& engi
     if (room.contains("objects")) {
         for (const Json& j : room["objects"]) {
             // One copy of each persistent object: a room's copy is not created again.
-            if (j.is_object() && j.value("persistent", false) && j.contains("name") && j["name"].is_string() &&
+            if (j.is_object() && j.contains("persistent") && j["persistent"] == true && j.contains("name") &&
+                j["name"].is_string() &&
                 engine.scene().persistentObject(j["name"].get<std::string>()))
                 continue;
             if (auto obj = builder.build(j)) roots.push_back(std::move(obj));

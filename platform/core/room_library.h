@@ -46,6 +46,8 @@ public:
     static bool validRoomName(std::string_view name);
 
 private:
+    bool buildChecked(const std::string& label, const nlohmann::json& room, Engine& engine);
+
     std::string dir_;
     std::map<std::string, std::string> rooms_;    // lower-case name -> file stem
     std::map<std::string, std::string> prefabs_;  // lower-case name -> file stem
