@@ -1,0 +1,165 @@
+// The map of the whole game (rooms/world.json): it must pass the room checker,
+// the progression solver must carry a new game to every item, every boss and
+// both endings, every built room must agree with it, and broken copies of it
+// must fail with messages that say what is wrong and where.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+
+#include <unistd.h>
+
+#include "game/game.h"
+#include "platform/headless/harness.h"
+#include "tests/world_checker.h"
+
+using namespace ew;
+using namespace ew::worldmap;
+
+namespace {
+
+std::string sourcePath(const std::string& rel) { return std::string(EMBERWHIP_SOURCE_DIR) + "/" + rel; }
+
+Json mapJson() {
+    std::ifstream in(sourcePath("rooms/world.json"));
+    return Json::parse(in, nullptr, true, true);
+}
+
+WorldMap parsed(const Json& j) {
+    std::vector<std::string> errors;
+    auto map = parseWorld(j, "rooms/world.json", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    return map ? *map : WorldMap{};
+}
+
+Json& roomIn(Json& j, const std::string& name) {
+    for (Json& r : j["rooms"])
+        if (r["name"] == name) return r;
+    throw std::runtime_error("no room " + name + " in the map");
+}
+
+// True when one line holds every word.
+bool says(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
+    for (const std::string& l : lines) {
+        bool all = true;
+        for (const std::string& w : words) all = all && l.find(w) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(WorldMap, WholeGamePassesAndTheBuiltRoomsAgree) {
+    std::vector<std::string> errors;
+    auto map = loadWorld(sourcePath("rooms/world.json"), errors);
+    ASSERT_TRUE(map) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    Harness h({"", "", 1}, ew::game::registerGameTypes);
+    auto built = scanAllRooms(h.engine());
+    ASSERT_TRUE(built.count("scene_0")) << "the build's data folder has no rooms";
+    Report rep = checkAll(*map, built);
+    std::cout << rep.text();
+    EXPECT_TRUE(rep.ok()) << rep.text();
+}
+
+TEST(WorldMap, SolverCarriesANewGameToEveryItemBossAndEnding) {
+    WorldMap map = parsed(mapJson());
+    Progress p = solve(map);
+    EXPECT_TRUE(p.problems.empty()) << p.problems.front();
+    EXPECT_EQ(p.items.size(), 14u);
+    EXPECT_EQ(p.bosses, (std::set<std::string>{"evilcat", "master", "monk", "skull", "spider"}));
+    EXPECT_EQ(p.endings, (std::set<std::string>{"bad", "good"}));
+    for (const Room& r : map.rooms)
+        if (r.kind != "title" && r.kind != "credits") {
+            EXPECT_TRUE(p.rooms.count(r.name)) << r.name << " is never entered";
+        }
+}
+
+TEST(WorldMap, BrokenCopiesFailWithClearMessages) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        std::vector<std::string> words;  // one error line must hold all of them
+    };
+    const Case cases[] = {
+        {"a gate to a missing room",
+         [](Json& j) { roomIn(j, "scene_2")["exits"][1]["to"] = "scene_3x"; },
+         {"scene_2", "exit to scene_3x", "no such room on the map"}},
+        {"a numbering mismatch",
+         [](Json& j) { roomIn(j, "scene_12")["num"] = 14; },
+         {"scene_11", "exit to scene_12", "differ by 3"}},
+        {"an item behind the lock it opens",
+         [](Json& j) {
+             roomIn(j, "scene_39")["chest"]["item"] = "green_key";
+             roomIn(j, "scene_24")["chest"]["item"] = "map_passage";
+             roomIn(j, "scene_28")["chest"]["item"] = "fire_gem";
+         },
+         {"cannot reach scene_39", "scene_29 → scene_39 needs green_key", "behind the very way it opens"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json j = mapJson();
+        c.edit(j);
+        WorldMap map = parsed(j);
+        Report rep;
+        checkMap(map, rep);
+        checkProgression(map, rep);
+        EXPECT_FALSE(rep.ok());
+        EXPECT_TRUE(says(rep.errors, c.words)) << rep.text();
+    }
+}
+
+TEST(WorldMap, BuiltRoomThatDisagreesIsNamed) {
+    WorldMap map = parsed(mapJson());
+    BuiltRoom b;
+    b.name = "scene_1";
+    b.loaded = true;
+    b.hasDetails = true;
+    b.detailsName = "scene_1";
+    b.detailsNum = 2;
+    b.hasTiles = true;
+    b.bounds = {0, 0, 1024, 416};
+    b.hasManager = true;
+    b.positive = Vec2{900, 64};
+    b.negative = Vec2{100, 64};
+    b.altposX = Vec2{900, 256};
+    b.gates = {{"scene_0", {72, 88}, "gate_left"}, {"scene_2", {90, 88}, "gate_right"}, {"scene_5", {500, 88}, "gate_odd"}};
+    b.chests = {{"ring", {300, 64}, "Chest"}};
+    Report rep;
+    compareBuilt(map, {{"scene_1", b}}, rep);
+    EXPECT_TRUE(says(rep.errors, {"rooms/scene_1.json", "currentLevelNum is 2", "numbers it 1"})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"gate_right to scene_2", "lower left", "right side"})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"gate_odd leads to scene_5", "does not give this room"})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"chest \"ring\"", "not on the map of this room"})) << rep.text();
+    EXPECT_TRUE(says(rep.pending, {"gate to scene_11", "not built yet"})) << rep.text();
+    EXPECT_TRUE(says(rep.placeholders, {"scene_12"})) << rep.text();
+}
+
+TEST(WorldMap, PictureIsDrawnFromTheData) {
+    if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    namespace fs = std::filesystem;
+    fs::path out = fs::temp_directory_path() / ("emberwhip_map_" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    std::string cmd = "python3 " + sourcePath("tools/map_picture.py") + " " + sourcePath("rooms/world.json") + " " +
+                      out.string() + " > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream svg(out / "world_map.svg");
+    std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    std::ifstream atlasIn(out / "world_map.atlas.json");
+    Json atlas = Json::parse(atlasIn);
+    EXPECT_EQ(atlas["image"], "world_map.svg");
+    WorldMap map = parsed(mapJson());
+    for (const Room& r : map.rooms)
+        if (r.kind == "room") {
+            EXPECT_TRUE(atlas["regions"].contains(r.name)) << r.name << " is not drawn";
+        }
+    for (const char* area : {"catacombs", "sewers", "passage", "gitanes", "temple"})
+        EXPECT_TRUE(atlas["regions"].contains("area_" + std::string(area))) << area;
+    fs::remove_all(out);
+}
