@@ -16,8 +16,9 @@
 // - Contact events are made after each step by comparing the touching pairs
 //   with the last step's, never from inside Box2D: trigger enter and exit for
 //   pairs with a trigger, collision enter for new solid pairs. Pairs of two
-//   non-dynamic bodies (which Box2D never pairs) are found too. A collider that
-//   is hidden or destroyed ends its trigger pairs with exit events.
+//   non-dynamic bodies (which Box2D never pairs) are found too, except within
+//   one object tree (a trigger area and its own barrier). A collider that is
+//   hidden or destroyed ends its trigger pairs with exit events.
 // - Solid shapes keep Box2D's skin of 0.01 m (0.32 units): a box at rest sits
 //   about half a unit above the floor's face.
 // - Layers take part only in queries (line casts, overlapBox), read from the

@@ -375,7 +375,11 @@ struct PhysicsWorld::Impl {
             fd.shape = &shape;
             ci->fixtures.push_back(s.body->CreateFixture(&fd));
         };
+        // Points where the shape sits in the body, and where it would sit unscaled:
+        // a shape too small in itself is a data error, one scaled down to nothing
+        // (an object shrinking away) simply has no shape for now.
         auto at = [&](Vec2 local) { return toMetres(L.apply(local + c.offset)); };
+        auto plain = [&](Vec2 local) { return toMetres(local + c.offset); };
         float scale = std::max(std::hypot(L.a, L.b), std::hypot(L.c, L.d));
         auto fail = [&](const std::string& why) {
             if (c.hasEngine()) c.engine().log().error(where(c) + ": " + why + "; it has no shape");
@@ -387,8 +391,12 @@ struct PhysicsWorld::Impl {
             if (!(box.size.x > 0 && box.size.y > 0)) return fail("size must be above 0");
             if (!(box.edgeRadius >= 0)) return fail("edgeRadius must not be negative");
             Vec2 h = box.size * 0.5f;
-            b2Vec2 v[4] = {at({-h.x, -h.y}), at({h.x, -h.y}), at({h.x, h.y}), at({-h.x, h.y})};
+            const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+            b2Vec2 v[4];
+            for (int i = 0; i < 4; ++i) v[i] = plain(corners[i]);
             if (!hullable(v, 4)) return fail("size is too small");
+            for (int i = 0; i < 4; ++i) v[i] = at(corners[i]);
+            if (!hullable(v, 4)) return;
             b2PolygonShape shape;
             shape.Set(v, 4);
             if (box.edgeRadius > 0) shape.m_radius = box.edgeRadius * scale / kUnits;
@@ -400,8 +408,9 @@ struct PhysicsWorld::Impl {
             if (!(circle.radius > 0)) return fail("radius must be above 0");
             b2CircleShape shape;
             shape.m_p = at({0, 0});
+            if (!(circle.radius / kUnits > kWeldDistance)) return fail("radius is too small");
             shape.m_radius = circle.radius * scale / kUnits;
-            if (!(shape.m_radius > kWeldDistance)) return fail("radius is too small");
+            if (!(shape.m_radius > kWeldDistance)) return;
             add(shape);
             break;
         }
@@ -412,8 +421,10 @@ struct PhysicsWorld::Impl {
                 return fail("points: needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points, has " +
                             std::to_string(n));
             b2Vec2 v[b2_maxPolygonVertices];
-            for (int i = 0; i < n; ++i) v[i] = at(poly.points[size_t(i)]);
+            for (int i = 0; i < n; ++i) v[i] = plain(poly.points[size_t(i)]);
             if (!hullable(v, n)) return fail("points: the polygon has no area");
+            for (int i = 0; i < n; ++i) v[i] = at(poly.points[size_t(i)]);
+            if (!hullable(v, n)) return;
             b2PolygonShape shape;
             shape.Set(v, n);
             add(shape);
