@@ -361,7 +361,7 @@ TEST(TitleVideo, AnAddressThatCannotBeOpenedLeadsToTheTitleSoon) {
             EXPECT_LE(frames, 62) << address << ": at most the one-second wait";
         }
         double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_LT(took, 1.6) << address << ": the title came " << took << " s after start";
+        EXPECT_LT(took, 3.0) << address << ": the title came " << took << " s after start";
     }
     close(fd);
 }

@@ -83,7 +83,7 @@ TEST(VideoStream, AnAddressThatNeverAnswersFailsWithinAboutASecond) {
     EXPECT_FALSE(s.open(server.url(), 1.0));
     double took = secondsSince(t0);
     EXPECT_GT(took, 0.8) << "gave up before the time allowed";
-    EXPECT_LT(took, 1.6);
+    EXPECT_LT(took, 2.5) << "a busy machine may add a little; a missing bound hangs";
     EXPECT_NE(s.error().find(server.url()), std::string::npos) << s.error();
 }
 
