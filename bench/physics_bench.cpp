@@ -36,13 +36,13 @@ public:
     }
 };
 
-// Counts what it hears so the events are really delivered.
+// Counts what the crates hear, so the events are really made and delivered.
 class Listener : public Behaviour {
 public:
-    long heard = 0;
-    void onTriggerEnter(GameObject&) override { ++heard; }
-    void onTriggerExit(GameObject&) override { ++heard; }
-    void onCollisionEnter(const Collision&) override { ++heard; }
+    long* heard = nullptr;
+    void onTriggerEnter(GameObject&) override { ++*heard; }
+    void onTriggerExit(GameObject&) override { ++*heard; }
+    void onCollisionEnter(const Collision&) override { ++*heard; }
 };
 
 template <class T>
@@ -64,7 +64,7 @@ void BM_PhysicsFrame300Bodies(benchmark::State& state) {
     addTyped<BoxCollider2D>(engine, *floor, "BoxCollider2D")->size = {pairs * spacing + 100, 20};
     engine.scene().add(floor);
 
-    Listener* listener = nullptr;
+    long heard = 0;
     for (int i = 0; i < pairs; ++i) {
         float x = 12 + i * spacing;
         auto crate = std::make_shared<GameObject>("crate" + std::to_string(i));
@@ -73,8 +73,7 @@ void BM_PhysicsFrame300Bodies(benchmark::State& state) {
         addTyped<BoxCollider2D>(engine, *crate, "BoxCollider2D")->size = {12, 12};
         auto* hop = static_cast<Hopper*>(crate->addBehaviour(std::make_unique<Hopper>()));
         hop->jump = 200.f + float(i % 5) * 20.f;
-        auto* l = static_cast<Listener*>(crate->addBehaviour(std::make_unique<Listener>()));
-        if (!listener) listener = l;
+        static_cast<Listener*>(crate->addBehaviour(std::make_unique<Listener>()))->heard = &heard;
         engine.scene().add(crate);
 
         auto bar = std::make_shared<GameObject>("bar" + std::to_string(i));
@@ -91,11 +90,10 @@ void BM_PhysicsFrame300Bodies(benchmark::State& state) {
     }
     engine.run(120);  // past the first fall
 
-    long heardBefore = listener->heard;
+    long heardBefore = heard;
     for (auto _ : state) engine.frame(RawInput{});
     state.counters["bodies"] = double(engine.physics().bodyCount());
-    state.counters["crate0_events_per_s"] =
-        benchmark::Counter(double(listener->heard - heardBefore) / (double(state.iterations()) / 60.0));
+    state.counters["events_per_frame"] = double(heard - heardBefore) / double(state.iterations());
 }
 BENCHMARK(BM_PhysicsFrame300Bodies)->Unit(benchmark::kMicrosecond);
 
