@@ -1,0 +1,448 @@
+// The hero's journey through the catacomb test rooms 0, 1, 2, 3, 10 and 11,
+// walked the way a player walks it: a new game from the boot menu, then
+// through every gate and shaft of the six rooms, one after the other, jumping
+// onto ledges, over pillars and pits, dropping down shafts, and home again to
+// the spot in scene_0 where the game put the hero.
+//
+// At every room change the watcher checks that the right room opened, that
+// "roomId" holds the number of the room left, that the hero stands on the
+// entry point its way in calls for, facing the right way, and that it was the
+// intended gate that the hero walked into. The same walk is kept as an input
+// script, tests/data/journey.txt, for bug reports:
+//   emberwhip --headless --room scene_0 --input tests/data/journey.txt --frames N --dump out.json
+// (N is in the script's first lines). After a change to the rooms or the
+// hero's tuning, record it again: run JourneyWalk.TheJourneyScriptEndsHome with
+// EMBERWHIP_JOURNEY_OUT set to the script's path, and the walker writes it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "hero/PlayerMovement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/headless/harness.h"
+#include "state/LevelDetails.h"
+#include "world/GateBehavior.h"
+
+using namespace ew;
+using namespace ew::game;
+
+namespace {
+
+// What the walker does on its way to a point: walk there and go on, jump from
+// there (a full jump, still walking toward the next point), or walk there and
+// let go, falling straight down until it stands again.
+enum class Move { Walk, Jump, Drop };
+
+struct Step {
+    Move move;
+    float x;
+};
+
+// One room crossed: the points on the way, then into the gate (the walker
+// heads for the gate's x last). The room that opens next, the marker of its
+// "HeroesManager" the hero should stand on, its facing, and the "manualLeft"
+// mark the store should then hold.
+struct Leg {
+    const char* room;
+    std::vector<Step> steps;
+    const char* gate;
+    const char* next;
+    const char* entry;
+    bool facingRight;
+    int manualLeftMark;
+};
+
+// Through every gate of the six rooms once, back to scene_0. Ledge tops and
+// pits the jumps are aimed at are in the comments.
+const std::vector<Leg>& journey() {
+    static const std::vector<Leg> legs = {
+        {"scene_0", {}, "gate_right", "scene_1", "negative", true, 0},
+        // The pillar 224..272, 48 high.
+        {"scene_1", {{Move::Jump, 190}}, "gate_right", "scene_2", "negative", true, 0},
+        // The four pits, 32 wide and deep.
+        {"scene_2", {{Move::Jump, 306}, {Move::Jump, 402}, {Move::Jump, 498}, {Move::Jump, 594}}, "gate_right",
+         "scene_3", "negative", false, 1},
+        {"scene_3", {}, "gate_right", "scene_2", "positive", true, 0},
+        {"scene_2", {{Move::Jump, 654}, {Move::Jump, 558}, {Move::Jump, 462}, {Move::Jump, 366}}, "gate_left",
+         "scene_1", "positive", false, 0},
+        // Up the ledges 512..592 (top 112), 400..480 (160), 512..592 (208)
+        // to the shelf 624..992 (256) with the door up.
+        {"scene_1", {{Move::Jump, 622}, {Move::Jump, 512}, {Move::Jump, 476}, {Move::Jump, 586}}, "gate_up",
+         "scene_11", "negative", true, 0},
+        {"scene_11", {}, "gate_left", "scene_10", "positive", false, 0},
+        {"scene_10", {}, "gate_right", "scene_11", "negative", true, 0},
+        // The shaft 176..224.
+        {"scene_11", {}, "shaft_down", "scene_1", "altposX", false, 0},
+        // Off the shelf to the floor, over the pillar from the right.
+        {"scene_1", {{Move::Drop, 616}, {Move::Jump, 306}}, "gate_left", "scene_0", "positive", false, 0},
+        // Up the ledges 320..400 (112), 432..512 (160), 320..400 (208) to the
+        // upper floor 32..288 (256) with the door up.
+        {"scene_0", {{Move::Jump, 432}, {Move::Jump, 398}, {Move::Jump, 436}, {Move::Jump, 322}}, "gate_up",
+         "scene_10", "negative", true, 0},
+        // The shaft 64..112.
+        {"scene_10", {}, "shaft_down", "scene_0", "altposX", false, 0},
+    };
+    return legs;
+}
+
+// Home from the upper floor of scene_0: off its edge and back along the floor
+// to where a new game starts the hero.
+const std::vector<Step> kHome = {{Move::Drop, 296}, {Move::Walk, 104}};
+const Vec2 kStart{104, 64};
+
+constexpr int kJumpHold = 40;      // frames the jump button is held: a full jump
+constexpr int kSettle = 30;        // frames the walker stands still after each arrival
+constexpr int kLegFrames = 3600;   // a room crossed within a minute
+
+GameObject* hero(Engine& e) { return e.scene().find("Hero"); }
+
+int levelNum(Engine& e) {
+    GameObject* d = e.scene().find("LevelDetails");
+    LevelDetails* ld = d ? d->get<LevelDetails>() : nullptr;
+    return ld ? ld->currentLevelNum : -1;
+}
+
+std::string where(Engine& e) {
+    std::ostringstream s;
+    s << e.currentRoom();
+    if (GameObject* h = hero(e)) s << " at (" << h->position().x << ", " << h->position().y << ")";
+    return s.str();
+}
+
+// Follows the run frame by frame, whoever drives it (the walker or a script),
+// and checks each room change against the journey.
+class Watcher {
+public:
+    explicit Watcher(Engine& e) : e_(e) { enterRoom(); }
+
+    size_t legsDone() const { return leg_; }
+    bool arrived() const { return framesInRoom_ == 1; }
+
+    // Called after every frame.
+    void afterFrame() {
+        ++framesInRoom_;
+        if (e_.currentRoom() != room_) {
+            arrive();
+            return;
+        }
+        if (framesInRoom_ == kSettle) checkStanding();
+        // The gate that holds the hero is the one it walked into.
+        GameObject* h = hero(e_);
+        auto* pm = h ? h->get<PlayerMovement>() : nullptr;
+        if (pm && pm->onhold && !held_ && leg_ < journey().size()) {
+            held_ = true;
+            const Leg& leg = journey()[leg_];
+            GameObject* gate = e_.scene().findAny(leg.gate);
+            ASSERT_NE(gate, nullptr) << leg.room << " has no " << leg.gate;
+            EXPECT_LT(std::abs(h->position().x - gate->position().x), 30.f)
+                << "held away from " << leg.gate << ": " << where(e_);
+            used_.insert(room_ + "/" + leg.gate);
+        }
+        levelNum_ = levelNum(e_);
+    }
+
+    // Every gate of every room seen was walked through.
+    void checkEveryGateUsed() const {
+        for (const std::string& g : gates_) EXPECT_TRUE(used_.count(g)) << "never walked through " << g;
+    }
+
+private:
+    void enterRoom() {
+        room_ = e_.currentRoom();
+        framesInRoom_ = 0;
+        held_ = false;
+        levelNum_ = levelNum(e_);
+        for (auto& r : e_.scene().roots())
+            r->visit([&](GameObject& o) {
+                if (o.get<GateBehavior>()) gates_.insert(room_ + "/" + o.name);
+            });
+    }
+
+    void arrive() {
+        const std::string left = room_;
+        const int leftNum = levelNum_;
+        ASSERT_LT(leg_, journey().size()) << "a room change after the journey's end: " << where(e_);
+        const Leg& leg = journey()[leg_];
+        SCOPED_TRACE(left + " " + leg.gate + " -> " + leg.next);
+        EXPECT_EQ(left, leg.room);
+        EXPECT_TRUE(held_) << "the room changed without a gate holding the hero";
+        EXPECT_EQ(e_.currentRoom(), leg.next);
+        EXPECT_EQ("scene_" + std::to_string(leftNum), left);  // rooms are named by their numbers
+        EXPECT_EQ(e_.prefs().getInt("roomId", -1), leftNum);
+        EXPECT_EQ(e_.prefs().getInt("manualLeft"), leg.manualLeftMark);
+        enterRoom();
+        framesInRoom_ = 1;
+        GameObject* h = hero(e_);
+        GameObject* entry = e_.scene().findAny(leg.entry);
+        ASSERT_NE(h, nullptr);
+        ASSERT_NE(entry, nullptr) << leg.next << " has no " << leg.entry;
+        EXPECT_NEAR(h->position().x, entry->position().x, 0.5f) << where(e_);
+        EXPECT_NEAR(h->position().y, entry->position().y, 2.f) << where(e_);
+        EXPECT_EQ(h->localScale.x > 0, leg.facingRight) << where(e_);
+        entryAt_ = entry->position().xy();
+        ++leg_;
+    }
+
+    // Half a second after arriving, the hero stands on the entry point's floor
+    // (markers sit on the floor: the hero's position is its feet).
+    void checkStanding() {
+        if (leg_ == 0) return;
+        GameObject* h = hero(e_);
+        auto* pm = h ? h->get<PlayerMovement>() : nullptr;
+        ASSERT_NE(pm, nullptr);
+        EXPECT_TRUE(pm->standing) << "not standing after arriving: " << where(e_);
+        EXPECT_FALSE(pm->onhold) << where(e_);
+        EXPECT_NEAR(h->position().x, entryAt_.x, 0.5f) << where(e_);
+        EXPECT_NEAR(h->position().y, entryAt_.y, 1.f) << where(e_);
+    }
+
+    Engine& e_;
+    std::string room_;
+    int levelNum_ = -1;
+    int framesInRoom_ = 0;
+    bool held_ = false;
+    size_t leg_ = 0;
+    Vec2 entryAt_{};
+    std::set<std::string> gates_, used_;
+};
+
+// The player: holds "Horizontal" and "Jump" like a keyboard would, and writes
+// down every change as a line of an input script.
+class Walker {
+public:
+    Walker(Harness& h, Watcher& w) : h_(h), w_(w), origin_(h.frame()) {}
+
+    // Crosses one room: the steps, then into the gate (`gateX`) or, for the
+    // walk home, to the last step and stands still there.
+    bool cross(const std::vector<Step>& steps, std::optional<float> gateX) {
+        settle();
+        std::vector<Step> path = steps;
+        if (gateX) path.push_back({Move::Walk, *gateX});
+        const size_t legsBefore = w_.legsDone();
+        int budget = kLegFrames;
+        for (size_t i = 0; i < path.size(); ++i) {
+            const Step& s = path[i];
+            const float dir = s.x >= heroX() ? 1.f : -1.f;
+            const float after = i + 1 < path.size() ? (path[i + 1].x >= s.x ? 1.f : -1.f) : 0.f;
+            // Walk to the point.
+            axis(dir);
+            while (dir * (s.x - heroX()) > 0) {
+                if (!frame(budget)) return w_.legsDone() > legsBefore;
+            }
+            if (s.move == Move::Jump) {
+                // Jumps go from the ground: let a fall end first.
+                while (!standing()) {
+                    axis(0);
+                    if (!frame(budget)) return w_.legsDone() > legsBefore;
+                }
+                axis(after);
+                jump(true);
+                for (int f = 0; f < kJumpHold; ++f)
+                    if (!frame(budget)) return w_.legsDone() > legsBefore;
+                jump(false);
+            } else if (s.move == Move::Drop) {
+                axis(0);
+                do {
+                    if (!frame(budget)) return w_.legsDone() > legsBefore;
+                } while (!standing());
+            }
+        }
+        // Into the gate: it holds the hero and the next room opens a second later.
+        axis(0);
+        if (!gateX) return true;
+        while (frame(budget)) {
+        }
+        return w_.legsDone() > legsBefore;
+    }
+
+    std::string script() const { return out_.str(); }
+    int framesRun() const { return h_.frame() - origin_; }
+
+private:
+    float heroX() {
+        GameObject* h = hero(h_.engine());
+        return h ? h->position().x : 0.f;
+    }
+    bool standing() {
+        GameObject* h = hero(h_.engine());
+        auto* pm = h ? h->get<PlayerMovement>() : nullptr;
+        return pm && pm->standing;
+    }
+    bool held() {
+        GameObject* h = hero(h_.engine());
+        auto* pm = h ? h->get<PlayerMovement>() : nullptr;
+        return pm && pm->onhold;
+    }
+    // Stands still for the first moments in a room (the watcher checks the hero then).
+    void settle() {
+        axis(0);
+        jump(false);
+        for (int f = 0; f < kSettle; ++f) step();
+    }
+    void step() {
+        h_.step(1);
+        w_.afterFrame();
+    }
+    // One frame; false when the room changed (the leg is over) or time ran out.
+    bool frame(int& budget) {
+        if (--budget < 0) {
+            ADD_FAILURE() << "the walker is stuck: " << where(h_.engine());
+            return false;
+        }
+        const std::string room = h_.engine().currentRoom();
+        step();
+        // Held by a gate: the screen darkens, and the player lets go.
+        if (held()) {
+            axis(0);
+            jump(false);
+        }
+        if (h_.engine().currentRoom() != room) return false;
+        return !::testing::Test::HasFatalFailure();
+    }
+    void axis(float v) {
+        if (v == axis_) return;
+        axis_ = v;
+        if (v == 0) h_.input().forcedAxes.erase("Horizontal");
+        else h_.input().forcedAxes["Horizontal"] = v;
+        out_ << (h_.frame() - origin_) << " Horizontal " << v << "\n";
+    }
+    void jump(bool on) {
+        if (on == jump_) return;
+        jump_ = on;
+        if (on) h_.input().forcedButtons.insert("Jump");
+        else h_.input().forcedButtons.erase("Jump");
+        out_ << (h_.frame() - origin_) << " Jump " << (on ? 1 : 0) << "\n";
+    }
+
+    Harness& h_;
+    Watcher& w_;
+    int origin_;
+    float axis_ = 0;
+    bool jump_ = false;
+    std::ostringstream out_;
+};
+
+// Walks the whole journey from wherever scene_0 has just opened.
+void walkJourney(Harness& h, Watcher& w, Walker& walker) {
+    for (const Leg& leg : journey()) {
+        SCOPED_TRACE(std::string(leg.room) + " to " + leg.gate);
+        ASSERT_EQ(h.engine().currentRoom(), leg.room);
+        GameObject* gate = h.engine().scene().findAny(leg.gate);
+        ASSERT_NE(gate, nullptr) << leg.room << " has no " << leg.gate;
+        ASSERT_TRUE(walker.cross(leg.steps, gate->position().x)) << "did not get through: " << where(h.engine());
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    SCOPED_TRACE("home");
+    ASSERT_TRUE(walker.cross(kHome, std::nullopt));
+    for (int f = 0; f < kSettle; ++f) {
+        h.step(1);
+        w.afterFrame();
+    }
+}
+
+// The hero is home: scene_0, standing where the game started it, and every
+// gate has been used.
+void checkHome(Harness& h, const Watcher& w) {
+    EXPECT_EQ(w.legsDone(), journey().size());
+    EXPECT_EQ(h.engine().currentRoom(), "scene_0");
+    GameObject* me = hero(h.engine());
+    ASSERT_NE(me, nullptr);
+    EXPECT_NEAR(me->position().x, kStart.x, 2.f) << where(h.engine());
+    EXPECT_NEAR(me->position().y, kStart.y, 1.f) << where(h.engine());
+    EXPECT_TRUE(me->get<PlayerMovement>()->standing);
+    w.checkEveryGateUsed();
+}
+
+Harness::Options quietOptions() { return Harness::Options{"", "", 0x5eed}; }
+
+std::string journeyScriptPath() { return std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/journey.txt"; }
+
+}  // namespace
+
+// A new game from the boot menu, through the intro into scene_0, then the
+// journey on foot and home.
+TEST(JourneyWalk, ANewGameWalksThroughEveryGateAndHome) {
+    Harness h(quietOptions(), registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_TRUE(h.loadRoom("scene_boot"));
+    h.step(70);
+    auto press = [&](const char* key) {
+        h.input().keys = {key};
+        h.step(1);
+        h.input().keys.clear();
+        h.step(1);
+    };
+    press("down");    // selects "Continue"
+    press("down");    // "New game"
+    press("return");
+    for (int f = 0; f < 600 && h.engine().currentRoom() != "scene_0"; ++f) h.step(1);
+    ASSERT_EQ(h.engine().currentRoom(), "scene_0");
+    EXPECT_EQ(h.engine().prefs().getInt("roomId", -1), 0);
+
+    Watcher w(h.engine());
+    Walker walker(h, w);
+    ASSERT_NO_FATAL_FAILURE(walkJourney(h, w, walker));
+    checkHome(h, w);
+}
+
+// The journey as an input script, run the way `emberwhip --headless --room
+// scene_0 --input tests/data/journey.txt` runs it, ends home as well.
+TEST(JourneyWalk, TheJourneyScriptEndsHome) {
+    if (const char* out = std::getenv("EMBERWHIP_JOURNEY_OUT")) {
+        Harness h(quietOptions(), registerGameTypes);
+        h.engine().log().quiet = true;
+        ASSERT_TRUE(h.loadRoom("scene_0"));
+        Watcher w(h.engine());
+        Walker walker(h, w);
+        ASSERT_NO_FATAL_FAILURE(walkJourney(h, w, walker));
+        checkHome(h, w);
+        std::ofstream f(out);
+        f << "# The hero's journey through every gate of the catacomb test rooms and home\n"
+             "# (tests/journey_walk_test.cpp records it). Run it from scene_0:\n"
+             "#   emberwhip --headless --room scene_0 --input tests/data/journey.txt --frames "
+          << walker.framesRun()
+          << " --dump out.json\n"
+             "# It ends in scene_0 with the hero standing at (104, 64).\n"
+             "# frame  name        value\n"
+          << walker.script();
+        ASSERT_TRUE(f.good()) << out;
+        return;
+    }
+
+    std::ifstream in(journeyScriptPath());
+    ASSERT_TRUE(in) << journeyScriptPath();
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto script = parseInputScript(text.str(), "tests/data/journey.txt", error);
+    ASSERT_TRUE(script) << error;
+    int frames = 0;
+    {
+        // The frame count is on the script's "--frames" line.
+        const std::string s = text.str();
+        size_t at = s.find("--frames ");
+        ASSERT_NE(at, std::string::npos);
+        frames = std::stoi(s.substr(at + 9));
+    }
+
+    Harness h(quietOptions(), registerGameTypes);
+    h.engine().log().quiet = true;
+    h.setScript(std::move(*script));
+    ASSERT_TRUE(h.loadRoom("scene_0"));
+    Watcher w(h.engine());
+    for (int f = 0; f < frames && !::testing::Test::HasFatalFailure(); ++f) {
+        h.step(1);
+        w.afterFrame();
+    }
+    checkHome(h, w);
+}
