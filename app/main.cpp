@@ -16,9 +16,9 @@ namespace {
 
 void usage() {
     std::puts(
-        "usage: emberwhip [--room NAME] [--data DIR] [--touch] [--fullscreen]\n"
+        "usage: emberwhip [--room NAME] [--data DIR] [--touch] [--fullscreen] [--size WxH]\n"
         "       emberwhip --headless [--room NAME] [--frames N] [--input FILE] [--dump FILE]\n"
-        "                 [--prefs FILE] [--seed N] [--data DIR] [--screenshot FRAME FILE]");
+        "                 [--prefs FILE] [--seed N] [--data DIR] [--size WxH] [--screenshot FRAME FILE]");
 }
 
 #ifndef EMBERWHIP_TOUCH_DEFAULT
@@ -28,7 +28,7 @@ void usage() {
 struct Args {
     bool headless = false, touch = EMBERWHIP_TOUCH_DEFAULT, fullscreen = false;
     std::string room = ew::game::kFirstRoom, data, input, dump, prefs, screenshotPath;
-    int frames = 600, screenshotFrame = -1;
+    int frames = 600, screenshotFrame = -1, width = 1280, height = 720;
     uint64_t seed = 0x5eed;
 };
 
@@ -61,6 +61,11 @@ bool parseArgs(int argc, char** argv, Args& a) {
         else if (s == "--frames") ok = nextInt(a.frames);
         else if (s == "--seed") ok = nextInt(a.seed);
         else if (s == "--screenshot") ok = nextInt(a.screenshotFrame) && next(a.screenshotPath);
+        else if (s == "--size") {
+            std::string v;
+            ok = next(v) && std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) == 2 && a.width >= 160 &&
+                 a.height >= 120 && a.width <= 7680 && a.height <= 4320;
+        }
         else if (s == "--help" || s == "-h") { usage(); std::exit(0); }
         else ok = false;
         if (!ok) {
@@ -78,7 +83,7 @@ int runHeadless(const Args& a) {
     opts.seed = a.seed;
     opts.touchControls = a.touch;
     ew::Harness h(opts, ew::game::registerGameTypes);
-    if (a.screenshotFrame >= 0) h.engine().setPresenter(ew::makeOffscreenPresenter(1280, 720));
+    if (a.screenshotFrame >= 0) h.engine().setPresenter(ew::makeOffscreenPresenter(a.width, a.height));
     if (!a.input.empty()) {
         std::ifstream in(a.input);
         if (!in) {
@@ -138,6 +143,8 @@ int main(int argc, char** argv) {
     if (!engine.loadRoomNow(a.room)) return 1;
     ew::ScreenOptions screen;
     screen.fullscreen = a.fullscreen;
+    screen.width = a.width;
+    screen.height = a.height;
     screen.touch = a.touch;
     screen.screenshotFrame = a.screenshotFrame;
     screen.screenshotPath = a.screenshotPath;

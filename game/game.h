@@ -16,6 +16,6 @@ void registerSceneryTypes(Registry& r);
 void registerGameTypes(Registry& r);
 
 // The room the game opens with.
-inline constexpr const char* kFirstRoom = "scene_boot";
+inline constexpr const char* kFirstRoom = "scene_video";
 
 }  // namespace ew::game

@@ -1,4 +1,6 @@
 #include "game/game.h"
+#include "state/LoadSavedGane.h"
+#include "state/restartFromLastSaved.h"
 #include "state/DontDestroy.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
@@ -9,6 +11,8 @@ void registerStateTypes(Registry& r) {
     r.add<HeroVariables>("HeroVariables");
     r.add<LevelDetails>("LevelDetails");
     r.add<DontDestroy>("DontDestroy");
+    r.add<restartFromLastSaved>("restartFromLastSaved");
+    r.add<LoadSavedGane>("LoadSavedGane");
 }
 
 }  // namespace ew::game

@@ -23,7 +23,9 @@ template <class T>
 T* addOwn(GameObject& obj, Engine& engine, const char* type) {
     std::unique_ptr<Behaviour> b = engine.registry().create(type);
     if (!b) {
-        engine.log().error(std::string("StreamVideo: the engine has no ") + type);
+        std::string msg = "StreamVideo: the engine has no ";
+        msg += type;
+        engine.log().error(msg);
         return nullptr;
     }
     return dynamic_cast<T*>(obj.addBehaviour(std::move(b)));

@@ -211,8 +211,6 @@ TEST(TitleMenu, ContinueWithoutASaveIsANewGame) {
 }
 
 TEST(TitleMenu, RestartRoomResumesTheSavedGameAtOnce) {
-    if (!Title("scene_enter").engine().registry().find("restartFromLastSaved"))
-        GTEST_SKIP() << "restartFromLastSaved (the restart behaviours) is not registered yet";
     Title t("scene_enter");
     t.engine().prefs().setString("firstrun", "true");
     t.engine().prefs().setString("roomname", "scene_1");

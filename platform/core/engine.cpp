@@ -6,6 +6,8 @@
 #include "platform/core/tile_grid.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_types.h"
+#include "platform/settings/settings.h"
+#include "platform/video/video_player.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -34,6 +36,8 @@ Engine::Engine(EngineConfig cfg)
     registry_.add<TileGrid>("TileGrid");
     registerPhysicsTypes(registry_);
     registerRenderTypes(registry_);
+    registerVideoTypes(registry_);
+    registerSettingsTypes(registry_);
 }
 
 Engine::~Engine() {
