@@ -84,6 +84,7 @@ void UIButton::declare(TypeBuilder<UIButton>& t) {
     t.field("selectedColor", &UIButton::selectedColor);
     t.field("pressedColor", &UIButton::pressedColor);
     t.field("showSelection", &UIButton::showSelection);
+    t.field("navigable", &UIButton::navigable);
     t.field("up", &UIButton::up);
     t.field("down", &UIButton::down);
     t.field("left", &UIButton::left);
@@ -253,7 +254,7 @@ namespace {
 std::vector<UIButton*> reachableButtons(Engine& engine) {
     std::vector<UIButton*> out;
     engine.scene().forEachBehaviour([&](Behaviour& b) {
-        if (auto* btn = dynamic_cast<UIButton*>(&b); btn && btn->reachable()) out.push_back(btn);
+        if (auto* btn = dynamic_cast<UIButton*>(&b); btn && btn->navigable && btn->reachable()) out.push_back(btn);
     });
     return out;
 }
@@ -300,7 +301,7 @@ void navigate(Engine& engine) {
 
     GameObject* sel = selected(engine);
     UIButton* current = sel ? sel->get<UIButton>() : nullptr;
-    if (current && !current->reachable()) current = nullptr;
+    if (current && (!current->navigable || !current->reachable())) current = nullptr;
     if (dir != Vec2{}) {
         std::vector<UIButton*> all = reachableButtons(engine);
         if (all.empty()) return;

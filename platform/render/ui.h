@@ -90,6 +90,9 @@ public:
     Color selectedColor{1.f, 0.82f, 0.45f, 1};
     Color pressedColor{0.75f, 0.75f, 0.75f, 1};
     bool showSelection = true;   // an outline around the selected button
+    // Reached by arrows, d-pad and submit. Touch controls of the play screen are not:
+    // there the d-pad walks and the pad's A jumps.
+    bool navigable = true;
     // Explicit neighbours for keyboard and gamepad navigation; empty: the nearest in that direction.
     ObjectRef up, down, left, right;
 
