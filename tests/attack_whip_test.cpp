@@ -208,6 +208,10 @@ TEST_F(AttackTest, TheShootButtonTakesThePoseEvenWhenItCannotCastYet) {
     EXPECT_TRUE(lab.move()->shooting);
     EXPECT_EQ(heroAnim(), PlayerMovement::Attack);
     EXPECT_EQ(fireballs(), 1);  // within shootDelay: nothing cast
+    // The pose ends with the attack clip.
+    lab.h.step(30);
+    EXPECT_FALSE(lab.move()->shooting);
+    EXPECT_NE(heroAnim(), PlayerMovement::Attack);
     // Held or dead: refused.
     lab.h.step(30);
     lab.move()->onhold = true;
