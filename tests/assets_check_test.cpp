@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include "game/game.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
@@ -51,7 +53,7 @@ std::string firstBytes(const fs::path& p, size_t n) {
 // Checks names against the data folder, each name once, and remembers what is wrong.
 class DataChecker {
 public:
-    explicit DataChecker(std::string dataDir) : dataDir_(std::move(dataDir)), pictures_(dataDir_, &log_) {}
+    explicit DataChecker(std::string dataDir) : dataDir_(std::move(dataDir)), pictures_(dataDir_, &log_) { log_.quiet = true; }
 
     // `where`: the room or prefab file and the object, for the message.
     void checkObject(const GameObject& obj, const std::string& where) {
@@ -62,8 +64,7 @@ public:
                 for (const std::string& p : paths) {
                     std::string problem = checkPath(p);
                     if (!problem.empty())
-                        problems_.insert(where + ": " + obj.path() + ": " + b->type().name + "." + f.name + " = \"" + p +
-                                         "\": " + problem);
+                        found("\"" + p + "\": " + problem, where + ": " + obj.path() + ": " + b->type().name + "." + f.name);
                 }
             }
             if (b->type().name == "Animator") checkEvents(obj, *b, where);
@@ -71,7 +72,19 @@ public:
         ++objects_;
     }
 
-    const std::set<std::string>& problems() const { return problems_; }
+    // One line per problem, with the first place that names it and how many more do.
+    std::vector<std::string> problems() const {
+        std::vector<std::string> out;
+        for (auto& [what, places] : problems_) {
+            // A prefab is the better place to name: rooms only copy it.
+            std::string first = *places.begin();
+            for (const std::string& p : places)
+                if (p.rfind("rooms/prefabs/", 0) == 0) first = p;
+            out.push_back(first + ": " + what +
+                          (places.size() > 1 ? " (and " + std::to_string(places.size() - 1) + " more places)" : ""));
+        }
+        return out;
+    }
     size_t names() const { return checked_.size(); }
     size_t objects() const { return objects_; }
 
@@ -132,24 +145,26 @@ private:
         if (!set) return;  // reported with the path
         for (auto& [name, clip] : set->clips)
             for (const AnimClip::Event& e : clip.events) {
-                bool found = false;
+                bool known = false;
                 std::string have;
                 for (const auto& b : obj.behaviours()) {
-                    if (b->type().op(e.call)) found = true;
+                    if (b->type().op(e.call)) known = true;
                     have += (have.empty() ? "" : ", ") + b->type().name;
                 }
-                if (!found)
-                    problems_.insert(where + ": " + obj.path() + ": " + j.get<std::string>() + ": clip " + name + " frame " +
-                                     std::to_string(e.frame) + " calls " + e.call + ", which none of the object's behaviours (" +
-                                     have + ") has");
+                if (!known)
+                    found(j.get<std::string>() + ": clip " + name + " frame " + std::to_string(e.frame) + " calls " + e.call +
+                                    ", which none of the object's behaviours (" + have + ") has",
+                                where + ": " + obj.path());
             }
     }
+
+    void found(const std::string& what, const std::string& place) { problems_[what].insert(place); }
 
     std::string dataDir_;
     Log log_;
     PictureLibrary pictures_;
     std::map<std::string, std::string> checked_;
-    std::set<std::string> problems_;
+    std::map<std::string, std::set<std::string>> problems_;
     size_t objects_ = 0;
 };
 
@@ -182,16 +197,16 @@ TEST(AssetsCheck, EveryNamedPictureClipAndAnimationLoadsAndEveryEventHasItsOpera
     EXPECT_GT(check.names(), 10u) << "hardly any data names were found: is the walk reading the fields?";
     std::string all;
     for (const std::string& p : check.problems()) all += "  " + p + "\n";
-    EXPECT_TRUE(check.problems().empty()) << check.problems().size() << " problems:\n" << all;
+    EXPECT_TRUE(all.empty()) << check.problems().size() << " problems:\n" << all;
 }
 
 TEST(AssetsCheck, BrokenNamesAreReportedWithTheirPlace) {
     // A room written for the test, in a data folder of its own that borrows the real art.
-    fs::path dir = fs::temp_directory_path() / ("emberwhip_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                "_" + std::to_string(reinterpret_cast<uintptr_t>(&dir) & 0xffff));
+    fs::path dir = fs::temp_directory_path() / ("emberwhip_assets_" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     fs::create_directories(dir / "rooms");
     Harness real({"", "", 1}, ew::game::registerGameTypes);
-    std::error_code ec;
     fs::create_directory_symlink(fs::path(real.engine().dataDir()) / "art", dir / "art", ec);
     ASSERT_FALSE(ec) << ec.message();
     {

@@ -100,6 +100,12 @@ TEST(WorldMap, BrokenCopiesFailWithClearMessages) {
              roomIn(j, "scene_28")["chest"]["item"] = "fire_gem";
          },
          {"cannot reach scene_39", "scene_29 → scene_39 needs green_key", "behind the very way it opens"}},
+        {"a drop into a room with no way out",
+         [](Json& j) {
+             roomIn(j, "scene_18")["exits"][1]["oneway"] = true;
+             roomIn(j, "scene_19")["exits"] = Json::array();
+         },
+         {"trap: in scene_19", "no way on to an ending"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
