@@ -120,6 +120,7 @@ TEST_F(AttackTest, TheStrikingAreaHurtsAnEnemyInReachOncePerStroke) {
     GameObject* skel = lab.spawnPrefab("Skeleton", {lab.hero()->position().x + 40, 12}, {-1, 1, 1});
     skel->get<game::enemyGroundMovement>()->speed = 0;
     auto* enemy = skel->get<game::standartEnemyBehavior>();
+    ObjectRef alive = skel;
     lab.h.step(2);
     press();
     lab.h.step(40);
@@ -130,8 +131,7 @@ TEST_F(AttackTest, TheStrikingAreaHurtsAnEnemyInReachOncePerStroke) {
     lab.h.step(30);
     press();
     lab.h.step(40);
-    EXPECT_EQ(enemy->lifes, 0);
-    EXPECT_TRUE(enemy->dead);
+    EXPECT_FALSE(alive) << "two points in one stroke: it died";
 }
 
 TEST_F(AttackTest, TheSpellLeavesTwoTenthsAfterTheStrokeAndResetsItsTimerThen) {
