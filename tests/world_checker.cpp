@@ -456,7 +456,20 @@ std::string Report::text() const {
     };
     group("errors", errors);
     group("pending in built rooms", pending);
-    group("placeholders (on the map, not built yet)", placeholders);
+    if (!placeholders.empty()) {
+        // Many: their names only, a few to a line.
+        s += "placeholders, on the map but not built yet (" + std::to_string(placeholders.size()) + "):\n";
+        std::string line;
+        for (const std::string& p : placeholders) {
+            std::string name = p.substr(0, p.find(' '));
+            if (line.size() + name.size() > 96) {
+                s += "  " + line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : ", ") + name;
+        }
+        if (!line.empty()) s += "  " + line + "\n";
+    }
     group("notes", notes);
     return s;
 }
@@ -670,7 +683,13 @@ void checkMap(const WorldMap& map, Report& rep) {
                     continue;
                 }
                 bool ok = e.side == expect;
-                if (expect == "right" && baseOf(map, *t).manualLeft) ok = true;  // the next room turns the hero round
+                if (expect == "right" && baseOf(map, *t).manualLeft) {
+                    // The next room turns the hero round: back from it he faces right, away from a door on the left.
+                    ok = true;
+                    if (e.side == "right")
+                        note(r, at + ": the way into the turned-round room stands on the right, so coming back the hero "
+                                     "faces right, into the gate he has just left; a door on the left would fit");
+                }
                 if (expect == "left" && baseOf(map, r).manualLeft) {
                     ok = e.side == "right";
                     expect = "right (this room is entered at its right end)";
