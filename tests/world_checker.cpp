@@ -1562,6 +1562,12 @@ void compareBuilt(const WorldMap& map, const std::map<std::string, BuiltRoom>& b
                     " units from the statue at " + at(s.pos));
         }
         if (r->statue && b.statues.empty()) pend("the save statue is not built yet");
+        // Back from a bonfire's gate scene the hero stands where the room data put him.
+        if (!r->statue && b.hero)
+            for (const BuiltRoom::Place& f2 : b.bonfires)
+                if (apart(*b.hero, f2.pos) > kNearSpot)
+                    err("back from the bonfire's warp the hero starts at " + at(*b.hero) + ", " +
+                        std::to_string(std::lround(apart(*b.hero, f2.pos))) + " units from the bonfire at " + at(f2.pos));
         auto compareOne = [&](const std::vector<std::string>& got, const std::string& want, const char* what) {
             for (const std::string& g : got)
                 if (g != want) err(std::string(what) + " \"" + g + "\", the map says \"" + want + "\"");
