@@ -14,6 +14,7 @@
 
 #include "game/game.h"
 #include "platform/headless/harness.h"
+#include "platform/render/pictures.h"
 #include "tests/world_checker.h"
 
 using namespace ew;
@@ -152,12 +153,13 @@ TEST(WorldMap, PictureIsDrawnFromTheData) {
     fs::path out = fs::temp_directory_path() / ("emberwhip_map_" + std::to_string(::getpid()));
     fs::create_directories(out);
     std::string cmd = "python3 " + sourcePath("tools/map_picture.py") + " " + sourcePath("rooms/world.json") + " " +
-                      out.string() + " > /dev/null";
+                      (out / "art").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream svg(out / "world_map.svg");
-    std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("<svg"), std::string::npos);
-    std::ifstream atlasIn(out / "world_map.atlas.json");
+    // The pause map screen names its pieces like any picture.
+    PictureLibrary pictures(out.string());
+    for (const char* piece : {"art/world_map.svg", "art/world_map.svg#scene_0", "art/world_map.svg#area_temple"})
+        EXPECT_TRUE(pictures.find(piece)) << piece;
+    std::ifstream atlasIn(out / "art" / "world_map.atlas.json");
     Json atlas = Json::parse(atlasIn);
     EXPECT_EQ(atlas["image"], "world_map.svg");
     WorldMap map = parsed(mapJson());
