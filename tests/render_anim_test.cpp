@@ -13,13 +13,15 @@ namespace {
 
 constexpr const char* kSet = R"({
   "sheet": "strip.sheet.json",
-  "states": { "0": "walk", "3": "attack", "5": "fall" },
+  "states": { "0": "walk", "3": "attack", "5": "fall", "7": "strike" },
   "clips": {
     "walk":   { "frames": [0, 1, 2, 3], "fps": 10, "loop": true,
                 "events": [ { "frame": 2, "call": "Hit" } ] },
     "attack": { "frames": [3, 2, 1], "fps": 10, "loop": false, "next": "walk",
                 "events": [ { "frame": 1, "call": "Add", "arg": 100 } ] },
-    "fall":   { "frames": [1, 2], "fps": 10, "loop": false }
+    "fall":   { "frames": [1, 2], "fps": 10, "loop": false },
+    "strike": { "frames": [0, 1], "fps": 10, "loop": false,
+                "events": [ { "frame": 1, "call": "SetAnimState", "arg": 0 }, { "frame": 1, "call": "Hit" } ] }
   }
 })";
 
@@ -85,6 +87,14 @@ TEST_F(AnimTest, OnceClipHandsOverToItsFollower) {
     EXPECT_EQ(anim->currentClip(), "fall");
     EXPECT_TRUE(anim->finished());
     EXPECT_EQ(sprite->picture.path, "art/strip.sheet.json#2");
+}
+
+TEST_F(AnimTest, EveryEventOfAFrameFiresEvenWhenOneChangesTheClip) {
+    w.h.step(1);
+    anim->setInt("AnimState", 7);
+    w.h.step(10);
+    EXPECT_EQ(anim->currentClip(), "walk") << "the first event ended the strike";
+    EXPECT_GE(counter->hits, 1) << "the second event of the same frame fired too";
 }
 
 TEST(AnimData, BrokenFilesNameTheFileAndTheEntry) {

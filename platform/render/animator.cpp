@@ -203,17 +203,21 @@ void Animator::showFrame() {
 }
 
 void Animator::fire(int frameInClip) {
-    for (const AnimClip::Event& e : clip_->events) {
-        if (e.frame != frameInClip) continue;
-        uint64_t gen = generation_;
-        if (!object().call(e.call, e.arg) && hasEngine()) {
-            std::string key = clip_->name + "/" + e.call;
+    // Every event of the frame fires, even when one of them changes the clip:
+    // they all belong to the same moment (an attack ends its stroke and its shot together).
+    const AnimClip* clip = clip_;
+    std::vector<const AnimClip::Event*> due;
+    for (const AnimClip::Event& e : clip->events)
+        if (e.frame == frameInClip) due.push_back(&e);
+    for (const AnimClip::Event* e : due) {
+        if (!object().activeInHierarchy()) return;  // an event hid or destroyed the object
+        if (!object().call(e->call, e->arg) && hasEngine()) {
+            std::string key = clip->name + "/" + e->call;
             if (reported_.insert(key).second)
-                engine().log().error(set_->path + ": clip \"" + clip_->name + "\": event at frame " +
-                                     std::to_string(e.frame) + " calls \"" + e.call + "\": no behaviour of \"" +
+                engine().log().error(set_->path + ": clip \"" + clip->name + "\": event at frame " +
+                                     std::to_string(e->frame) + " calls \"" + e->call + "\": no behaviour of \"" +
                                      object().path() + "\" has it");
         }
-        if (gen != generation_ || !object().activeInHierarchy()) return;  // the event changed the clip
     }
 }
 
