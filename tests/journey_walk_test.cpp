@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -126,7 +125,6 @@ public:
     explicit Watcher(Engine& e) : e_(e) { enterRoom(); }
 
     size_t legsDone() const { return leg_; }
-    bool arrived() const { return framesInRoom_ == 1; }
 
     // Called after every frame.
     void afterFrame() {
