@@ -108,6 +108,31 @@ std::string readPair(const Json& j, Vec2& out) {
     return {};
 }
 
+// Opens a sheet or atlas file: a JSON object whose "image" names an image file
+// beside it, which `image` receives as a data-relative path.
+bool readDescription(const std::string& dataDir, const std::string& path, Json& j, std::string& image,
+                     std::string& error) {
+    std::string text;
+    if (!readFile(dataDir + "/" + path, text)) {
+        error = path + ": cannot read";
+        return false;
+    }
+    j = Json::parse(text, nullptr, false, true);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not valid JSON";
+        return false;
+    }
+    if (!j.contains("image") || !j["image"].is_string()) {
+        error = path + ": image: expected a file name";
+        return false;
+    }
+    image = siblingPath(path, j["image"].get<std::string>());
+    return true;
+}
+
+// Whether a data file is there, without reading it.
+bool canOpen(const std::string& path) { return bool(std::ifstream(path, std::ios::binary)); }
+
 bool isIndex(const std::string& s) {
     if (s.empty() || s.size() > 6) return false;
     for (char c : s)
@@ -154,17 +179,9 @@ const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std:
         return it->second.get();
     }
     auto& slot = sheets_[path];
-    std::string text;
-    if (!readFile(dataDir_ + "/" + path, text)) {
-        error = path + ": cannot read";
-        return nullptr;
-    }
-    Json j = Json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not valid JSON";
-        return nullptr;
-    }
     auto s = std::make_unique<Sheet>();
+    Json j;
+    if (!readDescription(dataDir_, path, j, s->image, error)) return nullptr;
     auto num = [&](const char* key, float& out, bool required) -> bool {
         if (!j.contains(key)) {
             if (required) error = path + ": " + key + ": missing";
@@ -178,11 +195,6 @@ const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std:
         return true;
     };
     float columns = 0, count = 0;
-    if (!j.contains("image") || !j["image"].is_string()) {
-        error = path + ": image: expected a file name";
-        return nullptr;
-    }
-    s->image = siblingPath(path, j["image"].get<std::string>());
     if (!num("frameWidth", s->frameW, true) || !num("frameHeight", s->frameH, true) ||
         !num("columns", columns, false) || !num("count", count, false) ||
         !num("unitsPerPixel", s->unitsPerPixel, false))
@@ -213,22 +225,9 @@ const PictureLibrary::Atlas* PictureLibrary::atlas(const std::string& path, std:
         return it->second.get();
     }
     auto& slot = atlases_[path];
-    std::string text;
-    if (!readFile(dataDir_ + "/" + path, text)) {
-        error = path + ": cannot read";
-        return nullptr;
-    }
-    Json j = Json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not valid JSON";
-        return nullptr;
-    }
     auto a = std::make_unique<Atlas>();
-    if (!j.contains("image") || !j["image"].is_string()) {
-        error = path + ": image: expected a file name";
-        return nullptr;
-    }
-    a->image = siblingPath(path, j["image"].get<std::string>());
+    Json j;
+    if (!readDescription(dataDir_, path, j, a->image, error)) return nullptr;
     a->vector = isVectorImage(a->image);
     if (!image(a->image, a->imageSize, error)) return nullptr;
     float upp = j.value("unitsPerPixel", 1.f);
@@ -309,14 +308,13 @@ const Picture* PictureLibrary::find(const std::string& name) {
         size_t dot = file.find_last_of('.');
         std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
         std::string atlasPath = stem + ".atlas.json", sheetPath = stem + ".sheet.json";
-        std::string probe;
-        if (readFile(dataDir_ + "/" + atlasPath, probe)) {
+        if (canOpen(dataDir_ + "/" + atlasPath)) {
             const Atlas* a = atlas(atlasPath, error);
             if (!a) return fail(name, error), nullptr;
             auto it = a->regions.find(part);
             if (it == a->regions.end()) return fail(name, atlasPath + " has no region \"" + part + "\""), nullptr;
             *pic = it->second;
-        } else if (isIndex(part) && readFile(dataDir_ + "/" + sheetPath, probe)) {
+        } else if (isIndex(part) && canOpen(dataDir_ + "/" + sheetPath)) {
             const Sheet* s = sheet(sheetPath, error);
             if (!s || !fromSheet(*s, sheetPath)) return fail(name, error), nullptr;
         } else {
