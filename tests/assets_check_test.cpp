@@ -182,7 +182,6 @@ TEST(AssetsCheck, EveryNamedPictureClipAndAnimationLoadsAndEveryEventHasItsOpera
     ASSERT_FALSE(rooms.empty()) << "no rooms in " << engine.dataDir();
     size_t loaded = 0;
     for (const std::string& name : rooms) {
-        if (name == "world") continue;  // the map of the game, not a room
         if (!engine.loadRoomNow(name)) continue;  // refused rooms are the room tests' business
         ++loaded;
         for (const auto& root : engine.scene().roots())

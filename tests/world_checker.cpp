@@ -1432,7 +1432,6 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name) {
 std::map<std::string, BuiltRoom> scanAllRooms(Engine& engine) {
     std::map<std::string, BuiltRoom> out;
     for (const std::string& name : engine.rooms().roomNames()) {
-        if (lower(name) == "world") continue;  // the map itself lives beside the rooms
         out[name] = scanRoom(engine, name);
     }
     return out;

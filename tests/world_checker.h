@@ -1,5 +1,5 @@
 #pragma once
-// The room checker: reads the map of the whole game (rooms/world.json), checks
+// The room checker: reads the map of the whole game (rooms/world.map.json), checks
 // it against the rules the behaviours live by (numbering and entry points,
 // names of chests, locks, bonfires, walls, boss triggers and warps, story
 // chains, save statues), proves with a progression solver that a new game can
@@ -100,7 +100,7 @@ struct WorldMap {
     Room* find(const std::string& name);
 };
 
-// Reads the map. Problems name the file and the place ("rooms/world.json:
+// Reads the map. Problems name the file and the place ("rooms/world.map.json:
 // rooms[12] (scene_12): exits[1].to: expected text"); nothing when it is unusable.
 std::optional<WorldMap> parseWorld(const Json& j, const std::string& label, std::vector<std::string>& errors);
 std::optional<WorldMap> loadWorld(const std::string& path, std::vector<std::string>& errors);

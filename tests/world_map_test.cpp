@@ -1,4 +1,4 @@
-// The map of the whole game (rooms/world.json): it must pass the room checker,
+// The map of the whole game (rooms/world.map.json): it must pass the room checker,
 // the progression solver must carry a new game to every item, every boss and
 // both endings, every built room must agree with it, and broken copies of it
 // must fail with messages that say what is wrong and where.
@@ -25,13 +25,13 @@ namespace {
 std::string sourcePath(const std::string& rel) { return std::string(EMBERWHIP_SOURCE_DIR) + "/" + rel; }
 
 Json mapJson() {
-    std::ifstream in(sourcePath("rooms/world.json"));
+    std::ifstream in(sourcePath("rooms/world.map.json"));
     return Json::parse(in, nullptr, true, true);
 }
 
 WorldMap parsed(const Json& j) {
     std::vector<std::string> errors;
-    auto map = parseWorld(j, "rooms/world.json", errors);
+    auto map = parseWorld(j, "rooms/world.map.json", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     return map ? *map : WorldMap{};
 }
@@ -56,7 +56,7 @@ bool says(const std::vector<std::string>& lines, const std::vector<std::string>&
 
 TEST(WorldMap, WholeGamePassesAndTheBuiltRoomsAgree) {
     std::vector<std::string> errors;
-    auto map = loadWorld(sourcePath("rooms/world.json"), errors);
+    auto map = loadWorld(sourcePath("rooms/world.map.json"), errors);
     ASSERT_TRUE(map) << (errors.empty() ? "" : errors.front());
     ASSERT_TRUE(errors.empty()) << errors.front();
 
@@ -152,7 +152,7 @@ TEST(WorldMap, PictureIsDrawnFromTheData) {
     namespace fs = std::filesystem;
     fs::path out = fs::temp_directory_path() / ("emberwhip_map_" + std::to_string(::getpid()));
     fs::create_directories(out);
-    std::string cmd = "python3 " + sourcePath("tools/map_picture.py") + " " + sourcePath("rooms/world.json") + " " +
+    std::string cmd = "python3 " + sourcePath("tools/map_picture.py") + " " + sourcePath("rooms/world.map.json") + " " +
                       (out / "art").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     // The pause map screen names its pieces like any picture.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the map of the whole game from rooms/world.json.
+"""Draws the map of the whole game from rooms/world.map.json.
 
     map_picture.py WORLD_JSON OUT_DIR
 
