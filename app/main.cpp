@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "game/game.h"
+#include "platform/core/files.h"
 #include "platform/headless/harness.h"
 #include "platform/sdl/sdl_main.h"
 
@@ -85,15 +84,13 @@ int runHeadless(const Args& a) {
     ew::Harness h(opts, ew::game::registerGameTypes);
     if (a.screenshotFrame >= 0) h.engine().setPresenter(ew::makeOffscreenPresenter(a.width, a.height));
     if (!a.input.empty()) {
-        std::ifstream in(a.input);
-        if (!in) {
+        std::optional<std::string> text = ew::readFile(a.input);
+        if (!text) {
             std::fprintf(stderr, "emberwhip: %s: cannot be read\n", a.input.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string err;
-        auto script = ew::parseInputScript(ss.str(), a.input, err);
+        auto script = ew::parseInputScript(*text, a.input, err);
         if (!script) {
             std::fprintf(stderr, "emberwhip: %s\n", err.c_str());
             return 2;

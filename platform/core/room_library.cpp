@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/tile_grid.h"
 #include "platform/physics/physics.h"
 
@@ -34,14 +33,6 @@ std::map<std::string, std::string> listJson(const fs::path& dir) {
         if (RoomLibrary::validRoomName(stem)) out[lower(stem)] = stem;
     }
     return out;
-}
-
-std::optional<std::string> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 std::optional<Json> parseJson(std::string_view text, std::string& error) {
@@ -434,7 +425,7 @@ const Json* RoomLibrary::prefabJson(std::string_view name, Engine& engine) {
     if (it == prefabCache_.end()) {
         std::string label = "rooms/prefabs/" + stem + ".json";
         std::optional<Json> parsed;
-        if (auto text = readFile(fs::path(dir_) / "prefabs" / (stem + ".json"))) {
+        if (auto text = readFile((fs::path(dir_) / "prefabs" / (stem + ".json")).string())) {
             std::string err;
             parsed = parseJson(*text, err);
             if (!parsed) engine.log().error(label + ": " + err);
@@ -469,7 +460,7 @@ std::optional<Json> RoomLibrary::read(const std::string& name, Engine& engine, s
         return std::nullopt;
     }
     label = "rooms/" + *stem + ".json";
-    std::optional<std::string> text = readFile(fs::path(dir_) / (*stem + ".json"));
+    std::optional<std::string> text = readFile((fs::path(dir_) / (*stem + ".json")).string());
     if (!text) {
         engine.log().error(label + ": cannot be read");
         return std::nullopt;

@@ -2,11 +2,11 @@
 // parts every implementation shares (pointer edges, the achievements store).
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -63,11 +63,9 @@ void AppServices::quit(Engine& engine) { engine.requestQuit(); }
 
 Achievements::Achievements(std::string storePath) : path_(std::move(storePath)) {
     if (path_.empty()) return;
-    std::ifstream in(path_);
-    if (!in) return;  // first run: nothing unlocked yet
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false, true);
+    std::optional<std::string> text = readFile(path_);
+    if (!text) return;  // first run: nothing unlocked yet
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
     if (j.is_discarded() || !j.is_object() || !j.contains("unlocked") || !j["unlocked"].is_array()) {
         problem_ = path_ + ": not an achievements file (expected {\"unlocked\": [names]}); starting with none";
         return;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/render/pictures.h"
 #include "platform/render/sprite.h"
@@ -116,12 +117,12 @@ std::shared_ptr<const AnimSet> loadAnimSet(const std::string& dataDir, const std
     static std::unordered_map<std::string, std::shared_ptr<const AnimSet>> cache;
     std::string full = dataDir + "/" + path;
     if (auto it = cache.find(full); it != cache.end()) return it->second;
-    std::string text;
-    if (!readFile(full, text)) {
+    std::optional<std::string> text = readFile(full);
+    if (!text) {
         error = path + ": cannot read";
         return nullptr;
     }
-    auto set = parseAnimSet(text, path, error);
+    auto set = parseAnimSet(*text, path, error);
     if (set) cache[full] = set;
     return set;
 }

@@ -6,20 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace ew {
 
 using Json = nlohmann::json;
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 std::string siblingPath(const std::string& of, const std::string& name) {
     size_t slash = of.find_last_of('/');
@@ -112,12 +104,12 @@ std::string readPair(const Json& j, Vec2& out) {
 // beside it, which `image` receives as a data-relative path.
 bool readDescription(const std::string& dataDir, const std::string& path, Json& j, std::string& image,
                      std::string& error) {
-    std::string text;
-    if (!readFile(dataDir + "/" + path, text)) {
+    std::optional<std::string> text = readFile(dataDir + "/" + path);
+    if (!text) {
         error = path + ": cannot read";
         return false;
     }
-    j = Json::parse(text, nullptr, false, true);
+    j = Json::parse(*text, nullptr, false, true);
     if (j.is_discarded() || !j.is_object()) {
         error = path + ": not valid JSON";
         return false;
@@ -145,12 +137,12 @@ bool isIndex(const std::string& s) {
 PictureLibrary::PictureLibrary(std::string dataDir, Log* log) : dataDir_(std::move(dataDir)), log_(log) {}
 
 bool PictureLibrary::imageSize(const std::string& file, Vec2& out, std::string& error) {
-    std::string bytes;
-    if (!readFile(file, bytes)) {
+    std::optional<std::string> bytes = readFile(file);
+    if (!bytes) {
         error = "cannot read the image";
         return false;
     }
-    if (isVectorImage(file) ? svgSize(bytes, out) : pngSize(bytes, out)) return true;
+    if (isVectorImage(file) ? svgSize(*bytes, out) : pngSize(*bytes, out)) return true;
     error = isVectorImage(file) ? "SVG without width and height or viewBox" : "not a PNG image";
     return false;
 }

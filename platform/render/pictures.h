@@ -70,7 +70,5 @@ private:
 // Joins a data-relative path to the folder of another data-relative file:
 // siblingPath("art/hero.anim.json", "hero.sheet.json") == "art/hero.sheet.json".
 std::string siblingPath(const std::string& of, const std::string& name);
-// Reads a whole file; false when it cannot.
-bool readFile(const std::string& path, std::string& out);
 
 }  // namespace ew

@@ -1,22 +1,19 @@
 #include "platform/settings/settings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 
 namespace ew {
 
 bool Settings::merge(const std::string& path, std::vector<std::string>& problems) {
-    std::ifstream in(path);
-    if (!in) return false;  // no file: nothing to add
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::optional<std::string> text = readFile(path);
+    if (!text) return false;  // no file: nothing to add
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(ss.str(), nullptr, true, true);
+        j = nlohmann::json::parse(*text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
