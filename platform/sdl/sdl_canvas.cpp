@@ -219,8 +219,6 @@ SdlCanvas::Tex* SdlCanvas::mirrored(const Tex& base) {
     return &(textures_[key] = t);
 }
 
-bool SdlCanvas::preload(const Picture& pic, float ppu) { return texture(pic, ppu) != nullptr; }
-
 TTF_Font* SdlCanvas::font(const std::string& name, int px) {
     auto key = std::make_pair(name, px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;

@@ -34,11 +34,8 @@ public:
     bool capture(Image& out);
     bool savePng(const std::string& path);
 
-    // Rasterises (or loads) the image of a picture now; false when it cannot.
-    bool preload(const Picture& pic, float pixelsPerUnit);
     // Drops every texture (the next frames load them again).
     void dropTextures();
-    int textureCount() const { return int(textures_.size()); }
 
 private:
     struct Tex {

@@ -20,7 +20,6 @@ public:
     const ScreenFit& fit() const { return fit_; }
     SdlCanvas* canvas() { return canvas_.get(); }
     SDL_Renderer* renderer() { return renderer_; }
-    const Frame& lastFrame() const { return frame_; }
 
 protected:
     virtual void outputSize(int& w, int& h) = 0;
