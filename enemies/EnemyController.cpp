@@ -11,7 +11,7 @@ void EnemyController::declare(TypeBuilder<EnemyController>& t) {
 
 void EnemyController::onStart() {
     variables = find("HeroVariables");
-    auto* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    auto* hv = heroVariables(variables);
     if (!hv || !hv->whipActive) return;
     for (ObjectRef& e : enemies)
         if (e) e->setActive(true);

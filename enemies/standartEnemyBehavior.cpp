@@ -29,7 +29,7 @@ void standartEnemyBehavior::onStart() {
 }
 
 void standartEnemyBehavior::soundHit() {
-    auto* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    auto* hv = heroVariables(variables);
     if (hv) fx = hv->fxActive;
     if (!fx || !audio) return;
     if (auto* src = audio->get<AudioSource>()) {
@@ -56,7 +56,7 @@ void standartEnemyBehavior::onTriggerEnter(GameObject& other) {
 }
 
 void standartEnemyBehavior::die(GameObject* poolObj) {
-    auto* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    auto* hv = heroVariables(variables);
     if (hv) hv->soundExplosion();
     lifes = 0;
     dead = true;

@@ -36,7 +36,7 @@ void HeroesManager::onStart() {
 }
 
 void HeroesManager::update() {
-    if (auto* hv = variables ? variables->get<HeroVariables>() : nullptr) canMorph = hv->morphActive;
+    if (auto* hv = heroVariables(variables)) canMorph = hv->morphActive;
     else variables = find("HeroVariables");
     if (engine().input().buttonDown("Joystic RightShift 1"))
         if (GameObject* awatar = find("Awatar")) awatar->call("manageAwatars");

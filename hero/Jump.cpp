@@ -25,7 +25,7 @@ void Jump::declare(TypeBuilder<Jump>& t) {
         .op("TouchJumpReleased", &Jump::TouchJumpReleased);
 }
 
-HeroVariables* Jump::gameState() const { return variables ? variables->get<HeroVariables>() : nullptr; }
+HeroVariables* Jump::gameState() const { return heroVariables(variables); }
 
 Rigidbody2D* Jump::body() const { return body2d ? body2d->get<Rigidbody2D>() : nullptr; }
 

@@ -15,7 +15,7 @@ void MobileBehavior::declare(TypeBuilder<MobileBehavior>& t) {
 void MobileBehavior::onStart() {
     if (variables) return;
     variables = find("HeroVariables");
-    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    HeroVariables* hv = heroVariables(variables);
     // A touch device (a phone, or --touch on a desktop) always plays with the controls.
     if (hv && (engine().config().touchControls || engine().presenter().touchControls())) hv->mobileUI = true;
     if (hv && hv->mobileUI) {
@@ -27,7 +27,7 @@ void MobileBehavior::onStart() {
 }
 
 void MobileBehavior::showUIStuff() {
-    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    HeroVariables* hv = heroVariables(variables);
     if (!hv) {
         variables = find("HeroVariables");
         return;
@@ -42,7 +42,7 @@ void MobileBehavior::showUIStuff() {
 }
 
 void MobileBehavior::showAwatarIcon() {
-    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    HeroVariables* hv = heroVariables(variables);
     for (const ObjectRef& o : uiStuff) {
         if (!o || o->name != "Awatar") continue;
         if (hv && hv->morphActive) {

@@ -66,7 +66,7 @@ void PlayerMovement::onEnable() {
 }
 
 HeroVariables* PlayerMovement::gameState() const {
-    return variables ? variables->get<HeroVariables>() : nullptr;
+    return heroVariables(variables);
 }
 
 Rigidbody2D* PlayerMovement::body() const { return body2d ? body2d->get<Rigidbody2D>() : nullptr; }

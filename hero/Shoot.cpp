@@ -26,7 +26,7 @@ void Shoot::declare(TypeBuilder<Shoot>& t) {
     t.op("spellAttack", &S::spellAttack).op("touchShoot", &S::touchShoot);
 }
 
-HeroVariables* Shoot::gameState() const { return variables_ ? variables_->get<HeroVariables>() : nullptr; }
+HeroVariables* Shoot::gameState() const { return heroVariables(variables_); }
 
 void Shoot::onStart() {
     if (!pool) pool = find("ObjectPool");
@@ -48,7 +48,7 @@ void Shoot::update() {
 
 void Shoot::spellAttack() {
     HeroVariables* hv = gameState();
-    if (!hv) hv = (variables_ = find("HeroVariables")) ? variables_->get<HeroVariables>() : nullptr;
+    if (!hv) hv = heroVariables(variables_ = find("HeroVariables"));
     if (hv && hv->spellActive && timeElapsed > shootDelay) startSequence(cast());
 }
 

@@ -21,7 +21,7 @@ void WhipAttack::declare(TypeBuilder<WhipAttack>& t) {
     t.op("touchShoot", &W::touchShoot);
 }
 
-HeroVariables* WhipAttack::gameState() const { return variables ? variables->get<HeroVariables>() : nullptr; }
+HeroVariables* WhipAttack::gameState() const { return heroVariables(variables); }
 
 PlayerMovement* WhipAttack::movement() const { return object().get<PlayerMovement>(); }
 

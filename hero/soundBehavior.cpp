@@ -27,7 +27,7 @@ void soundBehavior::onStart() {
 }
 
 void soundBehavior::update() {
-    if (auto* hv = variables ? variables->get<HeroVariables>() : nullptr) fx = hv->fxActive;
+    if (auto* hv = heroVariables(variables)) fx = hv->fxActive;
     else variables = find("HeroVariables");
 }
 

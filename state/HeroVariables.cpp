@@ -93,6 +93,8 @@ AudioSource* player(const ObjectRef& ref) { return ref ? ref->get<AudioSource>()
 
 }  // namespace
 
+HeroVariables* heroVariables(const ObjectRef& ref) { return ref ? ref->get<HeroVariables>() : nullptr; }
+
 void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
     t.field("mobileUI", &HV::mobileUI)
         .field("specialFX", &HV::specialFX)

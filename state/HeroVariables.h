@@ -127,4 +127,7 @@ private:
     SequenceHandle counting_;  // the second being counted now
 };
 
+// The game state behind a reference to "HeroVariables", or nullptr when there is none.
+HeroVariables* heroVariables(const ObjectRef& ref);
+
 }  // namespace ew::game

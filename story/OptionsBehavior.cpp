@@ -28,19 +28,15 @@ std::string playTimeText(int32_t seconds) {
     return "0" + std::to_string(h) + ":0" + std::to_string(m) + ":0" + std::to_string(s);
 }
 
-namespace {
-HeroVariables* state(const ObjectRef& r) { return r ? r->get<HeroVariables>() : nullptr; }
-}  // namespace
-
 void OptionsBehavior::onCreate() {
     variables = find("HeroVariables");
-    if (HeroVariables* hv = state(variables)) hv->stopGameTimer();
+    if (HeroVariables* hv = heroVariables(variables)) hv->stopGameTimer();
 }
 
 void OptionsBehavior::update() {
     if (!variables) {
         variables = find("HeroVariables");
-        if (HeroVariables* hv = state(variables)) hv->stopGameTimer();
+        if (HeroVariables* hv = heroVariables(variables)) hv->stopGameTimer();
     }
     if (!game_time || !death) return;
     const Prefs& prefs = engine().prefs();
@@ -49,14 +45,14 @@ void OptionsBehavior::update() {
 }
 
 void OptionsBehavior::ToggleSound() {
-    HeroVariables* hv = state(variables);
+    HeroVariables* hv = heroVariables(variables);
     if (!hv) return;
     hv->soundActive = !hv->soundActive;
     setUiText(soundBtnText, onOff(hv->soundActive));
 }
 
 void OptionsBehavior::ToggleFx() {
-    HeroVariables* hv = state(variables);
+    HeroVariables* hv = heroVariables(variables);
     if (!hv) return;
     hv->fxActive = !hv->fxActive;
     setUiText(fxBtnText, onOff(hv->fxActive));

@@ -43,18 +43,18 @@ void StartGame::onCreate() { variables = find("HeroVariables"); }
 
 void StartGame::StartNewGame() {
     if (optionsPannel) optionsPannel->setActive(false);
-    if (HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr) hv->StartNewGame();
+    if (HeroVariables* hv = heroVariables(variables)) hv->StartNewGame();
 }
 
 void StartGame::ContinueGame() {
-    if (HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr) hv->ContinueGame();
+    if (HeroVariables* hv = heroVariables(variables)) hv->ContinueGame();
 }
 
 void StartGame::ShowOptions() {
     if (optionsPannel) optionsPannel->setActive(true);
     ui::clearSelection(engine());
     ui::select(engine(), optionsBtnHighlight.get());
-    HeroVariables* hv = variables ? variables->get<HeroVariables>() : nullptr;
+    HeroVariables* hv = heroVariables(variables);
     if (!hv) return;
     setUiText(soundBtnText, onOff(hv->soundActive));
     setUiText(fxBtnText, onOff(hv->fxActive));
