@@ -90,7 +90,7 @@ void Scene::onDeactivated(GameObject& obj) { disableTree(obj); }
 
 std::shared_ptr<GameObject> Scene::clone(const GameObject& tmpl) {
     std::unordered_map<const GameObject*, GameObject*> map;
-    std::vector<std::pair<const Behaviour*, Behaviour*>> copies;
+    std::vector<Behaviour*> copies;
     std::function<std::shared_ptr<GameObject>(const GameObject&)> copyTree = [&](const GameObject& src) {
         auto dst = std::make_shared<GameObject>(src.name);
         dst->tag = src.tag;
@@ -106,7 +106,7 @@ std::shared_ptr<GameObject> Scene::clone(const GameObject& tmpl) {
             nb->enabled = b->enabled;
             for (const FieldInfo& f : b->type_->fields) f.copy(*b, *nb);
             nb->object_ = dst.get();
-            copies.emplace_back(b.get(), nb.get());
+            copies.push_back(nb.get());
             dst->behaviours_.push_back(std::move(nb));
         }
         for (auto& c : src.children_) {
@@ -121,8 +121,8 @@ std::shared_ptr<GameObject> Scene::clone(const GameObject& tmpl) {
         auto it = map.find(o);
         return it == map.end() ? nullptr : it->second;
     };
-    for (auto& [from, to] : copies)
-        for (const FieldInfo& f : to->type_->fields) f.remap(*to, remap);
+    for (Behaviour* copy : copies)
+        for (const FieldInfo& f : copy->type_->fields) f.remap(*copy, remap);
     return root;
 }
 
