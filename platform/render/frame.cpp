@@ -67,13 +67,14 @@ struct Builder {
 
     void world(GameObject& obj, Vec2 parallax, const Parallax* px) {
         if (!obj.activeInHierarchy() || obj.get<UIRect>()) return;
-        if (auto* p = obj.get<Parallax>(); p && p->enabled) {
-            px = p;
-            parallax = {camCenter.x * (1 - p->scroll.x), camCenter.y * (1 - p->scroll.y)};
+        const Parallax* own = obj.get<Parallax>();
+        if (own && own->enabled) {
+            px = own;
+            parallax = {camCenter.x * (1 - own->scroll.x), camCenter.y * (1 - own->scroll.y)};
         }
         if (auto* grid = obj.get<TileGrid>(); grid && grid->enabled) tiles(*grid);
         if (auto* sr = obj.get<SpriteRenderer>(); sr && sr->enabled && !sr->picture.empty())
-            sprite(obj, *sr, parallax, px && px == obj.get<Parallax>() && px->repeatX ? px : nullptr);
+            sprite(obj, *sr, parallax, px && px == own && px->repeatX ? px : nullptr);
         for (auto& c : obj.children()) world(*c, parallax, px);
     }
 
