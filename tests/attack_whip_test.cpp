@@ -166,7 +166,8 @@ TEST_F(AttackTest, TheSpellLeavesTwoTenthsAfterTheStrokeAndResetsItsTimerThen) {
     press();
     lab.h.step(5);
     lab.hero()->call("ExitBasicWhipEffect");
-    while (lab.out("Fireball") == 0) lab.h.step(1);  // the cast leaves
+    for (int f = 0; f < 60 && lab.out("Fireball") == 0; ++f) lab.h.step(1);  // the cast leaves
+    ASSERT_EQ(lab.out("Fireball"), 1) << "the cast left within a second";
     lab.h.step(2);
     press();                                   // 0.05 s after it
     int most = 0;
