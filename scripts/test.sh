@@ -24,9 +24,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 stage "fuzzers (bounded)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERWHIP_FUZZ=ON \
   -DEMBERWHIP_TESTS=OFF -DEMBERWHIP_ASSETS=OFF -DEMBERWHIP_WERROR=ON >/dev/null
-cmake --build build-fuzz -j "$jobs"
-for f in build-fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+fuzzers=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
+cmake --build build-fuzz -j "$jobs" --target rooms_data $fuzzers
+for name in $fuzzers; do
+  f="build-fuzz/$name"
   mkdir -p "build-fuzz/corpus/$(basename "$f")"
   seeds=()
   [ -d "fuzz/seeds/$(basename "$f")" ] && seeds=("fuzz/seeds/$(basename "$f")")
