@@ -1,4 +1,6 @@
 #include "game/game.h"
+#include "world/ChestBehavior.h"
+#include "world/ChestManager.h"
 #include "world/FadeIn.h"
 #include "world/FadeOut.h"
 #include "world/Fading.h"
@@ -19,6 +21,8 @@ void registerWorldTypes(Registry& r) {
     r.add<NextSceneBehavior>("NextSceneBehavior");
     r.add<GateBehavior>("GateBehavior");
     r.add<LevelChanger>("LevelChanger");
+    r.add<ChestManager>("ChestManager");
+    r.add<ChestBehavior>("ChestBehavior");
 }
 
 }  // namespace ew::game

@@ -1,0 +1,335 @@
+// Chests: the whip chest of the catacomb crypt (scene_3) opened by the hero
+// standing at it, the item grant of every chest name, a chest remembered as
+// open when its room is entered again, and the walk from scene_0 to the whip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "hero/PlayerMovement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/headless/harness.h"
+#include "state/HeroVariables.h"
+#include "world/ChestBehavior.h"
+#include "world/ChestManager.h"
+
+using namespace ew;
+using namespace ew::game;
+
+namespace {
+
+class ChestRoom : public ::testing::Test {
+protected:
+    ChestRoom() : h(Harness::Options{"", "", 7}, registerGameTypes) { h.engine().log().quiet = true; }
+
+    void enter(const char* room = "scene_3") {
+        ASSERT_TRUE(h.loadRoom(room));
+        h.step(5);
+        ASSERT_NE(chest(), nullptr);
+        ASSERT_NE(state(), nullptr);
+    }
+    GameObject* obj(const char* path) { return h.engine().scene().find(path); }
+    ChestManager* chest() {
+        GameObject* o = obj("Chest");
+        return o ? o->get<ChestManager>() : nullptr;
+    }
+    ChestBehavior* area() { return obj("Chest")->findPath("chestArea")->get<ChestBehavior>(); }
+    HeroVariables* state() {
+        GameObject* o = obj("HeroVariables");
+        return o ? o->get<HeroVariables>() : nullptr;
+    }
+    GameObject* closedPicture() { return obj("Chest")->findPath("chestClosed"); }
+    GameObject* sign() { return obj("Chest")->findPath("sign"); }
+    // The hero put on the floor at the chest, given a moment to stand there.
+    void standAtChest() {
+        GameObject* hero = obj("Hero");
+        hero->setPosition(Vec2{obj("Chest")->position().x, 64});
+        h.step(10);
+    }
+    void pressE() {
+        h.input().keys = {"e"};
+        h.step(1);
+        h.input().keys.clear();
+        h.step(2);
+    }
+
+    Harness h;
+};
+
+TEST_F(ChestRoom, TheHeroAtTheWhipChestOpensItOnceWithE) {
+    enter();
+    EXPECT_EQ(chest()->name, "whip");
+    EXPECT_FALSE(chest()->opened);
+    EXPECT_TRUE(closedPicture()->activeSelf());
+
+    // Away from the chest (the hero stands at the door) the press does nothing.
+    pressE();
+    EXPECT_FALSE(area()->nearChest);
+    EXPECT_FALSE(state()->whipActive);
+    EXPECT_EQ(state()->inventory, "");
+
+    standAtChest();
+    ASSERT_TRUE(area()->nearChest);
+    pressE();
+    EXPECT_TRUE(state()->whipActive);
+    EXPECT_EQ(state()->inventory, "whip");
+    EXPECT_TRUE(chest()->opened);
+    EXPECT_FALSE(closedPicture()->activeSelf());
+    EXPECT_TRUE(sign()->activeSelf());
+
+    // The notice stays up for 4 s of game time, then goes.
+    h.step(60 * 3);
+    EXPECT_TRUE(sign()->activeSelf());
+    h.step(60 * 1 + 10);
+    EXPECT_FALSE(sign()->activeSelf());
+
+    // A second press grants nothing more and shows no notice again.
+    pressE();
+    EXPECT_EQ(state()->inventory, "whip");
+    EXPECT_FALSE(sign()->activeSelf());
+}
+
+TEST_F(ChestRoom, OnlyTheHeroFormStandsAtTheChest) {
+    enter();
+    GameObject* cat = obj("Cat");
+    if (!cat) cat = h.engine().scene().findAny("Cat");
+    ASSERT_NE(cat, nullptr);
+    ASSERT_EQ(cat->tag, "Player");
+    area()->onTriggerEnter(*cat);
+    EXPECT_FALSE(area()->nearChest);
+    pressE();
+    EXPECT_FALSE(state()->whipActive);
+
+    // The hero steps in, then the cat form takes over and leaves: no longer near.
+    standAtChest();
+    ASSERT_TRUE(area()->nearChest);
+    area()->onTriggerExit(*cat);
+    EXPECT_FALSE(area()->nearChest);
+    pressE();
+    EXPECT_FALSE(state()->whipActive);
+}
+
+TEST_F(ChestRoom, AnOpenedChestStaysOpenWhenTheRoomIsEnteredAgain) {
+    enter();
+    standAtChest();
+    pressE();
+    ASSERT_TRUE(state()->whipActive);
+    ASSERT_TRUE(h.loadRoom("scene_2"));
+    h.step(5);
+    EXPECT_EQ(obj("Chest"), nullptr);
+    enter("scene_3");
+    EXPECT_TRUE(chest()->opened);
+    EXPECT_FALSE(closedPicture()->activeSelf());
+    EXPECT_FALSE(sign()->activeSelf());
+    EXPECT_EQ(state()->inventory, "whip");
+}
+
+// Every chest name: the flag it sets and the inventory entry it adds.
+struct Grant {
+    const char* name;
+    bool HeroVariables::*flag;
+    const char* entry;  // "" for the maps
+    bool potion;
+};
+const Grant kGrants[] = {
+    {"whip", &HeroVariables::whipActive, "whip", false},
+    {"map_catacombs", &HeroVariables::mapCatacombsActive, "", false},
+    {"potion_lvl_one", &HeroVariables::potionLvlOneActive, "potion", true},
+    {"ring", &HeroVariables::doubleJumpActive, "ring", false},
+    {"map_passage", &HeroVariables::mapPassageActive, "", false},
+    {"green_key", &HeroVariables::keyGreenActive, "green_key", false},
+    {"fire_gem", &HeroVariables::spellActive, "fire_gem", false},
+    {"potion_lvl_two", &HeroVariables::potionLvlTwoActive, "potion", true},
+    {"blue_key", &HeroVariables::keyBlueActive, "blue_key", false},
+    {"map_gitanes", &HeroVariables::mapGitanesActive, "", false},
+    {"morph_ball", &HeroVariables::morphActive, "morph_ball", false},
+    {"map_temple", &HeroVariables::mapTempleActive, "", false},
+    {"potion_lvl_three", &HeroVariables::potionLvlThreeActive, "potion", true},
+    {"gold_key", &HeroVariables::keyRedActive, "gold_key", false},
+};
+
+TEST(ChestGrant, EachChestNameGrantsItsOwnItemOnce) {
+    for (const Grant& g : kGrants) {
+        SCOPED_TRACE(g.name);
+        Harness fresh(Harness::Options{"", "", 7}, registerGameTypes);
+        fresh.engine().log().quiet = true;
+        ASSERT_TRUE(fresh.loadRoom("scene_3"));
+        fresh.step(2);
+        ChestManager* c = fresh.engine().scene().find("Chest")->get<ChestManager>();
+        HeroVariables* hv = fresh.engine().scene().find("HeroVariables")->get<HeroVariables>();
+        c->name = g.name;
+        c->showHideChest();
+        EXPECT_FALSE(c->opened);
+        for (int times = 0; times < 2; ++times) {
+            ASSERT_TRUE(c->openByName());
+            fresh.step(1);
+        }
+        EXPECT_TRUE(hv->*g.flag);
+        EXPECT_TRUE(c->opened);
+        EXPECT_EQ(hv->inventory, g.entry);
+        EXPECT_EQ(hv->totalHearts, g.potion ? 4 : 2);
+        EXPECT_EQ(hv->hearts, g.potion ? 4 : 2);
+        // Nothing else was granted: only this one flag among all chest flags.
+        for (const Grant& o : kGrants)
+            if (o.flag != g.flag) {
+                EXPECT_FALSE(hv->*o.flag) << o.name;
+            }
+    }
+}
+
+TEST_F(ChestRoom, ASecondPotionRaisesTheMaximumButAddsNoSecondEntry) {
+    enter();
+    HeroVariables* hv = state();
+    hv->inventory = "whip";
+    chest()->name = "potion_lvl_two";
+    chest()->activatePotionLvlTwo();
+    EXPECT_EQ(hv->inventory, "whip,potion");
+    EXPECT_EQ(hv->totalHearts, 4);
+    EXPECT_EQ(hv->hearts, 4);
+    chest()->name = "potion_lvl_one";
+    chest()->activatePotionLvlOne();
+    EXPECT_EQ(hv->inventory, "whip,potion");
+    EXPECT_EQ(hv->totalHearts, 6);
+    EXPECT_EQ(hv->hearts, 6);
+    EXPECT_TRUE(hv->potionLvlOneActive && hv->potionLvlTwoActive && !hv->potionLvlThreeActive);
+}
+
+TEST_F(ChestRoom, AnUnknownNameOpensNothing) {
+    enter();
+    chest()->name = "silver_key";
+    standAtChest();
+    pressE();
+    EXPECT_EQ(state()->inventory, "");
+    EXPECT_TRUE(closedPicture()->activeSelf());
+    EXPECT_FALSE(chest()->openByName());
+}
+
+// --- The walk from a new game in scene_0 to the whip chest in scene_3 ---
+
+enum class Move { Walk, Jump };
+struct Step {
+    Move move;
+    float x;
+};
+struct Leg {
+    const char* room;
+    std::vector<Step> steps;
+    const char* gate;  // empty: no gate, the walk ends at the last step
+};
+
+// scene_1: over the pillar 224..272; scene_2: over its four pits.
+const std::vector<Leg> kToTheWhip = {
+    {"scene_0", {}, "gate_right"},
+    {"scene_1", {{Move::Jump, 190}}, "gate_right"},
+    {"scene_2", {{Move::Jump, 306}, {Move::Jump, 402}, {Move::Jump, 498}, {Move::Jump, 594}}, "gate_right"},
+};
+
+class Walk {
+public:
+    explicit Walk(Harness& h) : h_(h) {}
+
+    PlayerMovement* hero() {
+        GameObject* o = h_.engine().scene().find("Hero");
+        return o ? o->get<PlayerMovement>() : nullptr;
+    }
+    float x() { return hero() ? hero()->object().position().x : 0.f; }
+    bool standing() { return hero() && hero()->standing; }
+    void axis(float v) {
+        if (v == 0) h_.input().forcedAxes.erase("Horizontal");
+        else h_.input().forcedAxes["Horizontal"] = v;
+    }
+    void jump(bool on) {
+        if (on) h_.input().forcedButtons.insert("Jump");
+        else h_.input().forcedButtons.erase("Jump");
+    }
+    // One frame; false once the room changed or the time is up.
+    bool frame(const std::string& room) {
+        if (--budget_ < 0) {
+            ADD_FAILURE() << "stuck in " << h_.engine().currentRoom() << " at x " << x();
+            return false;
+        }
+        h_.step(1);
+        if (hero() && hero()->onhold) {
+            axis(0);
+            jump(false);
+        }
+        return h_.engine().currentRoom() == room;
+    }
+    void walkTo(const std::string& room, float to) {
+        const float dir = to >= x() ? 1.f : -1.f;
+        axis(dir);
+        while (dir * (to - x()) > 0 && frame(room)) {
+        }
+    }
+    void cross(const Leg& leg) {
+        const std::string room = leg.room;
+        budget_ = 3600;
+        axis(0);
+        h_.step(30);
+        for (size_t i = 0; i < leg.steps.size(); ++i) {
+            const Step& s = leg.steps[i];
+            walkTo(room, s.x);
+            if (s.move != Move::Jump) continue;
+            axis(0);
+            while (!standing() && frame(room)) {
+            }
+            const float next = i + 1 < leg.steps.size() ? leg.steps[i + 1].x : gateX(leg.gate);
+            axis(next >= s.x ? 1.f : -1.f);
+            jump(true);
+            for (int f = 0; f < 40 && frame(room); ++f) {
+            }
+            jump(false);
+        }
+        walkTo(room, gateX(leg.gate));
+        axis(0);
+        while (frame(room)) {
+        }
+    }
+
+private:
+    float gateX(const char* gate) {
+        GameObject* g = h_.engine().scene().findAny(gate);
+        return g ? g->position().x : x();
+    }
+    Harness& h_;
+    int budget_ = 0;
+};
+
+TEST(ChestJourney, ANewGameWalksFromScene0ToTheWhipChestAndTakesTheWhip) {
+    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_TRUE(h.loadRoom("scene_0"));
+    Walk walk(h);
+    for (const Leg& leg : kToTheWhip) {
+        SCOPED_TRACE(leg.room);
+        ASSERT_EQ(h.engine().currentRoom(), leg.room);
+        walk.cross(leg);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    ASSERT_EQ(h.engine().currentRoom(), "scene_3");
+    GameObject* hvObj = h.engine().scene().find("HeroVariables");
+    ASSERT_NE(hvObj, nullptr);
+    HeroVariables* hv = hvObj->get<HeroVariables>();
+    EXPECT_FALSE(hv->whipActive);
+
+    // In the crypt: walk left from the door to the chest and press "Fire1".
+    h.step(30);
+    GameObject* chestObj = h.engine().scene().find("Chest");
+    ASSERT_NE(chestObj, nullptr);
+    walk.walkTo("scene_3", chestObj->position().x);
+    walk.axis(0);
+    h.step(20);
+    ASSERT_TRUE(chestObj->findPath("chestArea")->get<ChestBehavior>()->nearChest) << "hero at x " << walk.x();
+    h.input().forcedButtons.insert("Fire1");
+    h.step(1);
+    h.input().forcedButtons.erase("Fire1");
+    h.step(5);
+    EXPECT_TRUE(hv->whipActive);
+    EXPECT_EQ(hv->inventory, "whip");
+    EXPECT_FALSE(chestObj->findPath("chestClosed")->activeSelf());
+}
+
+}  // namespace
