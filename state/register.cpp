@@ -4,6 +4,7 @@
 #include "state/DontDestroy.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
+#include "state/SaveGameBehavior.h"
 
 namespace ew::game {
 
@@ -13,6 +14,7 @@ void registerStateTypes(Registry& r) {
     r.add<DontDestroy>("DontDestroy");
     r.add<restartFromLastSaved>("restartFromLastSaved");
     r.add<LoadSavedGane>("LoadSavedGane");
+    r.add<SaveGameBehavior>("SaveGameBehavior");
 }
 
 }  // namespace ew::game
