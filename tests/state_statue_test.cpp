@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "platform/render/render_types.h"
+#include "platform/render/ui.h"
 #include "state/HeroVariables.h"
 #include "state/SaveGameBehavior.h"
 
@@ -111,6 +112,23 @@ TEST(SaveStatue, TheCatCannotSaveAndEitherFormLeaving) {
         s.onTriggerExit(*leaving);
         EXPECT_FALSE(s.nearStatue) << leaving->name;
     }
+}
+
+// A touch build shows the save button while the hero stands at the statue;
+// the room binds its click to the statue's save.
+TEST(SaveStatue, TheTouchSaveButtonShowsAtTheStatueAndSaves) {
+    StatueRoom room;
+    room.statue().mobile = true;
+    GameObject& button = room.obj("Canvas/saveBtn");
+    EXPECT_FALSE(button.activeSelf());
+    room.walkToStatue();
+    EXPECT_TRUE(button.activeSelf());
+    button.get<UIButton>()->click();
+    EXPECT_EQ(room.h.engine().prefs().getString("roomname"), "scene_2");
+    EXPECT_TRUE(room.held());
+    room.obj("Hero").setPosition({500, 64, 0});
+    room.h.step(3);
+    EXPECT_FALSE(button.activeSelf());
 }
 
 TEST(SaveStatue, AContinueAfterSavingResumesInTheRoomBesideTheStatue) {
