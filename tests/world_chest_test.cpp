@@ -15,6 +15,8 @@
 #include "state/HeroVariables.h"
 #include "world/ChestBehavior.h"
 #include "world/ChestManager.h"
+#include "world/InventoryBehavior.h"
+#include "platform/render/ui.h"
 
 using namespace ew;
 using namespace ew::game;
@@ -172,6 +174,10 @@ TEST(ChestGrant, EachChestNameGrantsItsOwnItemOnce) {
         EXPECT_EQ(hv->inventory, g.entry);
         EXPECT_EQ(hv->totalHearts, g.potion ? 4 : 2);
         EXPECT_EQ(hv->hearts, g.potion ? 4 : 2);
+        // The morph ball brings up the cat-form button.
+        GameObject* awatar = fresh.engine().scene().findPath("Canvas/Awatar");
+        ASSERT_NE(awatar, nullptr);
+        EXPECT_EQ(awatar->activeSelf(), std::string(g.name) == "morph_ball");
         // Nothing else was granted: only this one flag among all chest flags.
         for (const Grant& o : kGrants)
             if (o.flag != g.flag) {
@@ -205,6 +211,58 @@ TEST_F(ChestRoom, AnUnknownNameOpensNothing) {
     EXPECT_EQ(state()->inventory, "");
     EXPECT_TRUE(closedPicture()->activeSelf());
     EXPECT_FALSE(chest()->openByName());
+}
+
+// The inventory screen: eight slots, one picture per entry in the order found;
+// the potion by the level stored at the last save.
+TEST_F(ChestRoom, TheInventoryScreenShowsOnePicturePerEntry) {
+    enter();
+    auto screen = std::make_shared<GameObject>("InventoryScreen");
+    auto inv = std::make_unique<InventoryBehavior>();
+    InventoryBehavior* screenInv = inv.get();
+    inv->empty.path = "empty";
+    inv->whip.path = "whip";
+    inv->potion_lvlone.path = "potion1";
+    inv->potion_lvltwo.path = "potion2";
+    inv->potion_lvlthree.path = "potion3";
+    inv->ring.path = "ring";
+    inv->gold_key.path = "gold";
+    std::vector<UIImage*> slots;
+    for (int i = 0; i < 8; ++i) {
+        auto slot = std::make_shared<GameObject>("slot" + std::to_string(i));
+        auto image = std::make_unique<UIImage>();
+        image->picture.path = "stale";
+        slots.push_back(image.get());
+        slot->addBehaviour(std::move(image));
+        slot->setParent(screen.get(), false);
+        inv->items.push_back(ObjectRef(slot.get()));
+    }
+    screen->addBehaviour(std::move(inv));
+    h.engine().scene().add(screen);
+    h.step(1);
+
+    struct Case {
+        const char* inventory;
+        int savedPotion;
+        std::vector<std::string> want;  // the first slots; the rest show "empty"
+    };
+    const Case cases[] = {
+        {"", 2, {}},
+        {"whip,potion,ring", 2, {"whip", "potion2", "ring"}},
+        {"whip,potion,ring", 3, {"whip", "potion3", "ring"}},
+        // No level saved yet: the potion's slot stays empty, the next keeps its place.
+        {"whip,potion,gold_key", 0, {"whip", "empty", "gold"}},
+        {"whip,lantern", 1, {"whip", "empty"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inventory);
+        state()->inventory = c.inventory;
+        h.engine().prefs().setInt("potionActive", c.savedPotion);
+        screenInv->manageItems();
+        EXPECT_EQ(screenInv->string_items, c.inventory);
+        for (size_t i = 0; i < slots.size(); ++i)
+            EXPECT_EQ(slots[i]->picture.path, i < c.want.size() ? c.want[i] : "empty") << "slot " << i;
+    }
 }
 
 // --- The walk from a new game in scene_0 to the whip chest in scene_3 ---

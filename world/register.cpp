@@ -5,6 +5,7 @@
 #include "world/FadeOut.h"
 #include "world/Fading.h"
 #include "world/GateBehavior.h"
+#include "world/InventoryBehavior.h"
 #include "world/LevelChanger.h"
 #include "world/LocalFadeEffect.h"
 #include "world/NextSceneBehavior.h"
@@ -23,6 +24,7 @@ void registerWorldTypes(Registry& r) {
     r.add<LevelChanger>("LevelChanger");
     r.add<ChestManager>("ChestManager");
     r.add<ChestBehavior>("ChestBehavior");
+    r.add<InventoryBehavior>("InventoryBehavior");
 }
 
 }  // namespace ew::game
