@@ -22,7 +22,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
-#include "platform/render/render_types.h"
 #include "state/HeroVariables.h"
 
 namespace {
@@ -30,7 +29,6 @@ namespace {
 using namespace ew;
 
 void registerAll(Registry& r) {
-    registerRenderTypes(r);
     game::registerGameTypes(r);
 }
 

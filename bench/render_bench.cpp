@@ -9,7 +9,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
-#include "platform/render/render_types.h"
 #include "platform/sdl/sdl_main.h"
 
 using namespace ew;
@@ -60,7 +59,6 @@ std::string busyRoom(int sprites) {
 struct BusyScene {
     Engine engine;
     explicit BusyScene(bool ripple) : engine(EngineConfig{dataDir(), "", 1, true}) {
-        registerRenderTypes(engine.registry());
         engine.log().quiet = true;
         engine.setPresenter(makeOffscreenPresenter(1280, 720));
         engine.rooms().loadFromText("busy", busyRoom(400), engine);

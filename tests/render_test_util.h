@@ -7,7 +7,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
-#include "platform/render/render_types.h"
 
 namespace ew::test {
 
@@ -29,7 +28,6 @@ struct RenderWorld {
     Harness h;
     RenderWorld()
         : h(Harness::Options{renderDataDir(), "", 1}, [](Registry& r) {
-              registerRenderTypes(r);
               r.add<Counter>("Counter");
           }) {
         h.engine().log().quiet = true;

@@ -9,7 +9,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
-#include "platform/render/render_types.h"
 #include "platform/render/audio_source.h"
 #include "platform/services.h"
 #include "state/HeroVariables.h"
@@ -43,7 +42,6 @@ public:
 
 struct GameRun {
     Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
-                  registerRenderTypes(r);
                   game::registerGameTypes(r);
                   r.add<DeathProbe>("DeathProbe");
               }};

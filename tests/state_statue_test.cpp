@@ -11,7 +11,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
-#include "platform/render/render_types.h"
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
 #include "state/SaveGameBehavior.h"
@@ -25,7 +24,6 @@ namespace {
 
 struct StatueRoom {
     Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
-                  registerRenderTypes(r);
                   game::registerGameTypes(r);
               }};
 

@@ -20,7 +20,6 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "platform/render/animator.h"
-#include "platform/render/render_types.h"
 #include "platform/render/ui.h"
 #include "platform/services.h"
 #include "platform/video/video_player.h"
@@ -51,7 +50,6 @@ struct Title {
     Harness h;
     explicit Title(const std::string& room, const std::string& prefsPath = "")
         : h(Harness::Options{"", prefsPath, 1}, [](Registry& r) {
-              registerRenderTypes(r);
               registerGameTypes(r);
           }) {
         h.engine().log().quiet = true;

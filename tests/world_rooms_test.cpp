@@ -13,7 +13,6 @@
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
-#include "platform/render/render_types.h"
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
 #include "world/Fading.h"
@@ -37,7 +36,6 @@ public:
 
 struct GameRun {
     Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
-                  registerRenderTypes(r);
                   registerGameTypes(r);
                   if (!r.find("MorphMovement")) r.add<CatHold>("MorphMovement");
               }};
