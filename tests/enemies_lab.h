@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "enemies/ObjectPool.h"
 #include "game/game.h"
 #include "hero/PlayerMovement.h"
@@ -14,13 +16,11 @@
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
-#include "platform/render/render_types.h"
 #include "state/HeroVariables.h"
 
 namespace ew::test {
 
 inline void registerCombat(Registry& r) {
-    registerRenderTypes(r);
     game::registerGameTypes(r);
 }
 
@@ -110,6 +110,22 @@ struct CombatLab {
             if (l.rfind("error", 0) == 0) s += l + "\n";
         return s;
     }
+};
+
+// The lab loaded with the whip and spell owned, and two markers high in the air
+// in the middle of the room, where nothing is to be touched: a place to take
+// objects from the pool at, and a shooter whose scale they copy.
+class AirborneLab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lab.load(true));
+        lab.h.step(1);
+        spot = lab.marker("spot", {200, 150});
+        shooter = lab.marker("shooter", {0, 150});
+    }
+    CombatLab lab;
+    GameObject* spot = nullptr;
+    GameObject* shooter = nullptr;
 };
 
 inline bool held(const std::vector<ObjectRef>& list, const GameObject* o) {

@@ -43,19 +43,7 @@ const std::vector<Kind>& kinds() {
     return k;
 }
 
-class PoolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(lab.load(true));
-        lab.h.step(1);
-        // High in the air in the middle of the room: nothing to touch there.
-        spot = lab.marker("spot", {200, 150});
-        shooter = lab.marker("shooter", {0, 150});
-    }
-    CombatLab lab;
-    GameObject* spot = nullptr;
-    GameObject* shooter = nullptr;
-};
+using PoolTest = AirborneLab;
 
 TEST_F(PoolTest, EachKindGrowsToWhatWasOutAtOnceAndReusesTheOldestReturnedFirst) {
     for (const Kind& k : kinds()) {

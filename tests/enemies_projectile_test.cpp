@@ -42,14 +42,8 @@ const std::vector<Flight>& flights() {
     return f;
 }
 
-class ProjectileTest : public ::testing::Test {
+class ProjectileTest : public AirborneLab {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(lab.load(true));
-        lab.h.step(1);
-        spot = lab.marker("spot", {200, 150});
-        shooter = lab.marker("shooter", {0, 150});
-    }
     // Steps until `o` is parked; returns the frames it took, or -1.
     int untilParked(GameObject* o, int most) {
         for (int i = 1; i <= most; ++i) {
@@ -58,9 +52,6 @@ protected:
         }
         return -1;
     }
-    CombatLab lab;
-    GameObject* spot = nullptr;
-    GameObject* shooter = nullptr;
 };
 
 TEST_F(ProjectileTest, AStraightFlightMovesWhileItsLifeIsNotOverAndOnceMoreAsItEnds) {
