@@ -229,6 +229,30 @@ TEST_F(EngineTest, LoaderLeavesBrokenObjectsOutAndNamesThem) {
     EXPECT_EQ(tiles->get<TileGrid>()->pictureAt(0, 1), nullptr);
 }
 
+TEST_F(EngineTest, TileGridTakesASharedTilesetAndTheRoomsOwnEntries) {
+    RoomLibrary& lib = h.engine().rooms();
+    // The room adds "x" and turns "." solid on top of the shared legend.
+    ASSERT_TRUE(lib.loadFromText("set.json", R"({"tiles": {"tileset": "stone", "legend": {".": {"solid": true}, "x": {}},
+                                                 "rows": ["#..x#", "=====" ]}})", h.engine()));
+    GameObject* tiles = h.engine().scene().find("Tiles");
+    ASSERT_NE(tiles, nullptr);
+    int boxes = 0;
+    for (auto& b : tiles->behaviours()) boxes += dynamic_cast<BoxCollider2D*>(b.get()) != nullptr;
+    EXPECT_EQ(boxes, 3);  // the floor, "#.." and the last "#"
+    EXPECT_FALSE(logHas("is not in the legend"));
+    // A tileset that is not there, or a name that tries to leave the folder, leaves the grid out and says so.
+    auto grids = [&] {
+        return std::count_if(h.engine().scene().roots().begin(), h.engine().scene().roots().end(),
+                             [](const auto& o) { return o->name == "Tiles"; });
+    };
+    for (const char* name : {"granite", "../prefabs/Gate"}) {
+        std::string room = std::string(R"({"tiles": {"tileset": ")") + name + R"(", "rows": ["#"]}})";
+        ASSERT_TRUE(lib.loadFromText("missing.json", room, h.engine()));
+        EXPECT_EQ(grids(), 1) << name;
+        EXPECT_TRUE(logHas(std::string("missing.json: object \"tiles\": tileset: no usable tileset named \"") + name));
+    }
+}
+
 TEST_F(EngineTest, SpawnCopiesFieldsAndRemapsReferencesInsideTheCopy) {
     auto tmpl = make("tmpl", "Probe");
     auto eye = std::make_shared<GameObject>("eye");

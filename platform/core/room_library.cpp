@@ -230,13 +230,29 @@ public:
         if (!err.empty()) return fail(err);
         if (!(size > 0)) return fail("size: must be above 0");
         if (!t.contains("rows") || !t["rows"].is_array()) return fail("rows: expected a list of text rows");
-        if (!t.contains("legend") || !t["legend"].is_object()) return fail("legend: expected an object");
+        // The legend: a shared tileset's (rooms/tilesets/NAME.json), then the room's own entries on top.
+        Json legend = Json::object();
+        if (t.contains("tileset")) {
+            if (!t["tileset"].is_string()) return fail("tileset: expected the name of a file in rooms/tilesets");
+            const std::string setName = t["tileset"].get<std::string>();
+            const Json* set = lib_.tilesetJson(setName, engine_);
+            if (!set) return fail("tileset: no usable tileset named \"" + setName + "\" in rooms/tilesets");
+            if (!set->contains("legend") || !(*set)["legend"].is_object())
+                return fail("tileset \"" + setName + "\": legend: expected an object");
+            legend = (*set)["legend"];
+        }
+        if (t.contains("legend")) {
+            if (!t["legend"].is_object()) return fail("legend: expected an object");
+            for (auto& [ch, def] : t["legend"].items()) legend[ch] = def;
+        } else if (!t.contains("tileset")) {
+            return fail("legend: expected an object (or a tileset)");
+        }
         auto grid = engine_.registry().create("TileGrid");
         auto* tg = static_cast<TileGrid*>(grid.get());
         tg->tileSize = size;
         tg->origin = origin;
         std::set<char> solidChars;
-        for (auto& [ch, def] : t["legend"].items()) {
+        for (auto& [ch, def] : legend.items()) {
             if (ch.size() != 1) return fail("legend: keys must be single characters, not \"" + ch + "\"");
             if (!def.is_object()) return fail("legend \"" + ch + "\": expected an object");
             tg->legendChars += ch[0];
@@ -386,6 +402,7 @@ private:
 RoomLibrary::RoomLibrary(std::string roomsDir) : dir_(std::move(roomsDir)) {
     rooms_ = listJson(dir_);
     prefabs_ = listJson(fs::path(dir_) / "prefabs");
+    tilesets_ = listJson(fs::path(dir_) / "tilesets");
 }
 
 bool RoomLibrary::validRoomName(std::string_view name) {
@@ -420,23 +437,31 @@ std::vector<std::string> RoomLibrary::prefabNames() const {
 
 const Json* RoomLibrary::prefabJson(std::string_view name, Engine& engine) {
     if (!hasPrefab(name)) return nullptr;
-    std::string stem = prefabs_.at(lower(name));
-    auto it = prefabCache_.find(stem);
-    if (it == prefabCache_.end()) {
-        std::string label = "rooms/prefabs/" + stem + ".json";
+    return cachedJson("prefabs", prefabs_.at(lower(name)), prefabCache_, engine);
+}
+
+const Json* RoomLibrary::tilesetJson(std::string_view name, Engine& engine) {
+    if (!validRoomName(name) || !tilesets_.count(lower(name))) return nullptr;
+    return cachedJson("tilesets", tilesets_.at(lower(name)), tilesetCache_, engine);
+}
+
+const Json* RoomLibrary::cachedJson(const char* folder, const std::string& stem, JsonCache& cache, Engine& engine) {
+    auto it = cache.find(stem);
+    if (it == cache.end()) {
+        std::string label = std::string("rooms/") + folder + "/" + stem + ".json";
         std::optional<Json> parsed;
-        if (auto text = readFile((fs::path(dir_) / "prefabs" / (stem + ".json")).string())) {
+        if (auto text = readFile((fs::path(dir_) / folder / (stem + ".json")).string())) {
             std::string err;
             parsed = parseJson(*text, err);
             if (!parsed) engine.log().error(label + ": " + err);
             else if (!parsed->is_object()) {
-                engine.log().error(label + ": a prefab must be a JSON object");
+                engine.log().error(label + ": expected a JSON object");
                 parsed.reset();
             }
         } else {
             engine.log().error(label + ": cannot be read");
         }
-        it = prefabCache_.emplace(stem, std::move(parsed)).first;
+        it = cache.emplace(stem, std::move(parsed)).first;
     }
     return it->second ? &*it->second : nullptr;
 }

@@ -42,16 +42,21 @@ public:
 
     // Parsed prefab JSON, cached; nullptr when there is none or it is broken.
     const nlohmann::json* prefabJson(std::string_view name, Engine& engine);
+    // Parsed tileset JSON (rooms/tilesets/NAME.json: a shared tile legend), cached.
+    const nlohmann::json* tilesetJson(std::string_view name, Engine& engine);
 
     static bool validRoomName(std::string_view name);
 
 private:
+    using JsonCache = std::map<std::string, std::optional<nlohmann::json>>;
     bool buildChecked(const std::string& label, const nlohmann::json& room, Engine& engine);
+    const nlohmann::json* cachedJson(const char* folder, const std::string& stem, JsonCache& cache, Engine& engine);
 
     std::string dir_;
     std::map<std::string, std::string> rooms_;    // lower-case name -> file stem
     std::map<std::string, std::string> prefabs_;  // lower-case name -> file stem
-    std::map<std::string, std::optional<nlohmann::json>> prefabCache_;
+    std::map<std::string, std::string> tilesets_; // lower-case name -> file stem
+    JsonCache prefabCache_, tilesetCache_;
 };
 
 }  // namespace ew
