@@ -30,6 +30,7 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "state/LevelDetails.h"
+#include "tests/walker.h"
 #include "world/GateBehavior.h"
 
 using namespace ew;
@@ -37,15 +38,11 @@ using namespace ew::game;
 
 namespace {
 
-// What the walker does on its way to a point: walk there and go on, jump from
-// there (a full jump, still walking toward the next point), or walk there and
-// let go, falling straight down until it stands again.
-enum class Move { Walk, Jump, Drop };
-
-struct Step {
-    Move move;
-    float x;
-};
+using walk::Move;
+using walk::Step;
+using walk::hero;
+using walk::kSettle;
+using walk::where;
 
 // One room crossed: the points on the way, then into the gate (the walker
 // heads for the gate's x last). The room that opens next, the marker of its
@@ -99,23 +96,10 @@ const std::vector<Leg>& journey() {
 const std::vector<Step> kHome = {{Move::Drop, 296}, {Move::Walk, 104}};
 const Vec2 kStart{104, 64};
 
-constexpr int kJumpHold = 40;      // frames the jump button is held: a full jump
-constexpr int kSettle = 30;        // frames the walker stands still after each arrival
-constexpr int kLegFrames = 3600;   // a room crossed within a minute
-
-GameObject* hero(Engine& e) { return e.scene().find("Hero"); }
-
 int levelNum(Engine& e) {
     GameObject* d = e.scene().find("LevelDetails");
     LevelDetails* ld = d ? d->get<LevelDetails>() : nullptr;
     return ld ? ld->currentLevelNum : -1;
-}
-
-std::string where(Engine& e) {
-    std::ostringstream s;
-    s << e.currentRoom();
-    if (GameObject* h = hero(e)) s << " at (" << h->position().x << ", " << h->position().y << ")";
-    return s.str();
 }
 
 // Follows the run frame by frame, whoever drives it (the walker or a script),
@@ -214,124 +198,8 @@ private:
     std::set<std::string> gates_, used_;
 };
 
-// The player: holds "Horizontal" and "Jump" like a keyboard would, and writes
-// down every change as a line of an input script.
-class Walker {
-public:
-    Walker(Harness& h, Watcher& w) : h_(h), w_(w), origin_(h.frame()) {}
-
-    // Crosses one room: the steps, then into the gate (`gateX`) or, for the
-    // walk home, to the last step and stands still there.
-    bool cross(const std::vector<Step>& steps, std::optional<float> gateX) {
-        settle();
-        std::vector<Step> path = steps;
-        if (gateX) path.push_back({Move::Walk, *gateX});
-        const size_t legsBefore = w_.legsDone();
-        int budget = kLegFrames;
-        for (size_t i = 0; i < path.size(); ++i) {
-            const Step& s = path[i];
-            const float dir = s.x >= heroX() ? 1.f : -1.f;
-            const float after = i + 1 < path.size() ? (path[i + 1].x >= s.x ? 1.f : -1.f) : 0.f;
-            // Walk to the point.
-            axis(dir);
-            while (dir * (s.x - heroX()) > 0) {
-                if (!frame(budget)) return w_.legsDone() > legsBefore;
-            }
-            if (s.move == Move::Jump) {
-                // Jumps go from the ground: let a fall end first.
-                while (!standing()) {
-                    axis(0);
-                    if (!frame(budget)) return w_.legsDone() > legsBefore;
-                }
-                axis(after);
-                jump(true);
-                for (int f = 0; f < kJumpHold; ++f)
-                    if (!frame(budget)) return w_.legsDone() > legsBefore;
-                jump(false);
-            } else if (s.move == Move::Drop) {
-                axis(0);
-                do {
-                    if (!frame(budget)) return w_.legsDone() > legsBefore;
-                } while (!standing());
-            }
-        }
-        // Into the gate: it holds the hero and the next room opens a second later.
-        axis(0);
-        if (!gateX) return true;
-        while (frame(budget)) {
-        }
-        return w_.legsDone() > legsBefore;
-    }
-
-    std::string script() const { return out_.str(); }
-    int framesRun() const { return h_.frame() - origin_; }
-
-private:
-    float heroX() {
-        GameObject* h = hero(h_.engine());
-        return h ? h->position().x : 0.f;
-    }
-    bool standing() {
-        GameObject* h = hero(h_.engine());
-        auto* pm = h ? h->get<PlayerMovement>() : nullptr;
-        return pm && pm->standing;
-    }
-    bool held() {
-        GameObject* h = hero(h_.engine());
-        auto* pm = h ? h->get<PlayerMovement>() : nullptr;
-        return pm && pm->onhold;
-    }
-    // Stands still for the first moments in a room (the watcher checks the hero then).
-    void settle() {
-        axis(0);
-        jump(false);
-        for (int f = 0; f < kSettle; ++f) step();
-    }
-    void step() {
-        h_.step(1);
-        w_.afterFrame();
-    }
-    // One frame; false when the room changed (the leg is over) or time ran out.
-    bool frame(int& budget) {
-        if (--budget < 0) {
-            ADD_FAILURE() << "the walker is stuck: " << where(h_.engine());
-            return false;
-        }
-        const std::string room = h_.engine().currentRoom();
-        step();
-        // Held by a gate: the screen darkens, and the player lets go.
-        if (held()) {
-            axis(0);
-            jump(false);
-        }
-        if (h_.engine().currentRoom() != room) return false;
-        return !::testing::Test::HasFatalFailure();
-    }
-    void axis(float v) {
-        if (v == axis_) return;
-        axis_ = v;
-        if (v == 0) h_.input().forcedAxes.erase("Horizontal");
-        else h_.input().forcedAxes["Horizontal"] = v;
-        out_ << (h_.frame() - origin_) << " Horizontal " << v << "\n";
-    }
-    void jump(bool on) {
-        if (on == jump_) return;
-        jump_ = on;
-        if (on) h_.input().forcedButtons.insert("Jump");
-        else h_.input().forcedButtons.erase("Jump");
-        out_ << (h_.frame() - origin_) << " Jump " << (on ? 1 : 0) << "\n";
-    }
-
-    Harness& h_;
-    Watcher& w_;
-    int origin_;
-    float axis_ = 0;
-    bool jump_ = false;
-    std::ostringstream out_;
-};
-
 // Walks the whole journey from wherever scene_0 has just opened.
-void walkJourney(Harness& h, Watcher& w, Walker& walker) {
+void walkJourney(Harness& h, walk::Walker& walker) {
     for (const Leg& leg : journey()) {
         SCOPED_TRACE(std::string(leg.room) + " to " + leg.gate);
         ASSERT_EQ(h.engine().currentRoom(), leg.room);
@@ -342,10 +210,7 @@ void walkJourney(Harness& h, Watcher& w, Walker& walker) {
     }
     SCOPED_TRACE("home");
     ASSERT_TRUE(walker.cross(kHome, std::nullopt));
-    for (int f = 0; f < kSettle; ++f) {
-        h.step(1);
-        w.afterFrame();
-    }
+    walker.stand(kSettle);
 }
 
 // The hero is home: scene_0, standing where the game started it, and every
@@ -388,8 +253,9 @@ TEST(JourneyWalk, ANewGameWalksThroughEveryGateAndHome) {
     EXPECT_EQ(h.engine().prefs().getInt("roomId", -1), 0);
 
     Watcher w(h.engine());
-    Walker walker(h, w);
-    ASSERT_NO_FATAL_FAILURE(walkJourney(h, w, walker));
+    walk::Walker walker(h);
+    walker.afterFrame = [&] { w.afterFrame(); };
+    ASSERT_NO_FATAL_FAILURE(walkJourney(h, walker));
     checkHome(h, w);
 }
 
@@ -401,8 +267,9 @@ TEST(JourneyWalk, TheJourneyScriptEndsHome) {
         h.engine().log().quiet = true;
         ASSERT_TRUE(h.loadRoom("scene_0"));
         Watcher w(h.engine());
-        Walker walker(h, w);
-        ASSERT_NO_FATAL_FAILURE(walkJourney(h, w, walker));
+        walk::Walker walker(h);
+        walker.afterFrame = [&] { w.afterFrame(); };
+        ASSERT_NO_FATAL_FAILURE(walkJourney(h, walker));
         checkHome(h, w);
         std::ofstream f(out);
         f << "# The hero's journey through every gate of the catacomb test rooms and home\n"

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "state/HeroVariables.h"
+#include "tests/walker.h"
 #include "world/ChestBehavior.h"
 #include "world/ChestManager.h"
 #include "world/InventoryBehavior.h"
@@ -267,15 +268,12 @@ TEST_F(ChestRoom, TheInventoryScreenShowsOnePicturePerEntry) {
 
 // --- The walk from a new game in scene_0 to the whip chest in scene_3 ---
 
-enum class Move { Walk, Jump };
-struct Step {
-    Move move;
-    float x;
-};
+using walk::Move;
+using walk::Step;
 struct Leg {
     const char* room;
     std::vector<Step> steps;
-    const char* gate;  // empty: no gate, the walk ends at the last step
+    const char* gate;
 };
 
 // scene_1: over the pillar 224..272; scene_2: over its four pits.
@@ -285,87 +283,15 @@ const std::vector<Leg> kToTheWhip = {
     {"scene_2", {{Move::Jump, 306}, {Move::Jump, 402}, {Move::Jump, 498}, {Move::Jump, 594}}, "gate_right"},
 };
 
-class Walk {
-public:
-    explicit Walk(Harness& h) : h_(h) {}
-
-    PlayerMovement* hero() {
-        GameObject* o = h_.engine().scene().find("Hero");
-        return o ? o->get<PlayerMovement>() : nullptr;
-    }
-    float x() { return hero() ? hero()->object().position().x : 0.f; }
-    bool standing() { return hero() && hero()->standing; }
-    void axis(float v) {
-        if (v == 0) h_.input().forcedAxes.erase("Horizontal");
-        else h_.input().forcedAxes["Horizontal"] = v;
-    }
-    void jump(bool on) {
-        if (on) h_.input().forcedButtons.insert("Jump");
-        else h_.input().forcedButtons.erase("Jump");
-    }
-    // One frame; false once the room changed or the time is up.
-    bool frame(const std::string& room) {
-        if (--budget_ < 0) {
-            ADD_FAILURE() << "stuck in " << h_.engine().currentRoom() << " at x " << x();
-            return false;
-        }
-        h_.step(1);
-        if (hero() && hero()->onhold) {
-            axis(0);
-            jump(false);
-        }
-        return h_.engine().currentRoom() == room;
-    }
-    void walkTo(const std::string& room, float to) {
-        const float dir = to >= x() ? 1.f : -1.f;
-        axis(dir);
-        while (dir * (to - x()) > 0 && frame(room)) {
-        }
-    }
-    void cross(const Leg& leg) {
-        const std::string room = leg.room;
-        budget_ = 3600;
-        axis(0);
-        h_.step(30);
-        for (size_t i = 0; i < leg.steps.size(); ++i) {
-            const Step& s = leg.steps[i];
-            walkTo(room, s.x);
-            if (s.move != Move::Jump) continue;
-            axis(0);
-            while (!standing() && frame(room)) {
-            }
-            const float next = i + 1 < leg.steps.size() ? leg.steps[i + 1].x : gateX(leg.gate);
-            axis(next >= s.x ? 1.f : -1.f);
-            jump(true);
-            for (int f = 0; f < 40 && frame(room); ++f) {
-            }
-            jump(false);
-        }
-        walkTo(room, gateX(leg.gate));
-        axis(0);
-        while (frame(room)) {
-        }
-    }
-
-private:
-    float gateX(const char* gate) {
-        GameObject* g = h_.engine().scene().findAny(gate);
-        return g ? g->position().x : x();
-    }
-    Harness& h_;
-    int budget_ = 0;
-};
-
 TEST(ChestJourney, ANewGameWalksFromScene0ToTheWhipChestAndTakesTheWhip) {
     Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
     h.engine().log().quiet = true;
     ASSERT_TRUE(h.loadRoom("scene_0"));
-    Walk walk(h);
+    walk::Walker walker(h);
     for (const Leg& leg : kToTheWhip) {
         SCOPED_TRACE(leg.room);
         ASSERT_EQ(h.engine().currentRoom(), leg.room);
-        walk.cross(leg);
-        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(walker.through(leg.steps, leg.gate));
     }
     ASSERT_EQ(h.engine().currentRoom(), "scene_3");
     GameObject* hvObj = h.engine().scene().find("HeroVariables");
@@ -377,10 +303,9 @@ TEST(ChestJourney, ANewGameWalksFromScene0ToTheWhipChestAndTakesTheWhip) {
     h.step(30);
     GameObject* chestObj = h.engine().scene().find("Chest");
     ASSERT_NE(chestObj, nullptr);
-    walk.walkTo("scene_3", chestObj->position().x);
-    walk.axis(0);
+    ASSERT_TRUE(walker.cross({{Move::Walk, chestObj->position().x}}, std::nullopt));
     h.step(20);
-    ASSERT_TRUE(chestObj->findPath("chestArea")->get<ChestBehavior>()->nearChest) << "hero at x " << walk.x();
+    ASSERT_TRUE(chestObj->findPath("chestArea")->get<ChestBehavior>()->nearChest) << walk::where(h.engine());
     h.input().forcedButtons.insert("Fire1");
     h.step(1);
     h.input().forcedButtons.erase("Fire1");

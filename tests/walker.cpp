@@ -1,0 +1,178 @@
+#include "tests/walker.h"
+
+#include <gtest/gtest.h>
+
+#include "hero/PlayerMovement.h"
+
+namespace ew::walk {
+
+using game::PlayerMovement;
+
+GameObject* hero(Engine& e) { return e.scene().find("Hero"); }
+
+std::string where(Engine& e) {
+    std::ostringstream s;
+    s << e.currentRoom();
+    if (GameObject* h = hero(e)) s << " at (" << h->position().x << ", " << h->position().y << ")";
+    return s.str();
+}
+
+Walker::Walker(Harness& h) : h_(h), origin_(h.frame()) {}
+
+int Walker::framesRun() const { return h_.frame() - origin_; }
+
+float Walker::heroX() {
+    GameObject* h = hero(h_.engine());
+    return h ? h->position().x : 0.f;
+}
+
+bool Walker::standing() {
+    GameObject* h = hero(h_.engine());
+    auto* pm = h ? h->get<PlayerMovement>() : nullptr;
+    return pm && pm->standing;
+}
+
+bool Walker::held() {
+    GameObject* h = hero(h_.engine());
+    auto* pm = h ? h->get<PlayerMovement>() : nullptr;
+    return pm && pm->onhold;
+}
+
+void Walker::step() {
+    h_.step(1);
+    if (afterFrame) afterFrame();
+}
+
+void Walker::stand(int frames) {
+    axis(0);
+    button("Jump", false, jump_);
+    for (int f = 0; f < frames && !::testing::Test::HasFatalFailure(); ++f) step();
+}
+
+// One frame; false when the room changed (the leg is over) or time ran out.
+bool Walker::frame(int& budget) {
+    if (--budget < 0) {
+        ADD_FAILURE() << "the walker is stuck: " << where(h_.engine());
+        return false;
+    }
+    step();
+    // Held by a gate: the screen darkens, and the player lets go.
+    if (held()) {
+        axis(0);
+        button("Jump", false, jump_);
+    }
+    if (h_.engine().currentRoom() != room_) {
+        left_ = true;
+        return false;
+    }
+    return !::testing::Test::HasFatalFailure();
+}
+
+bool Walker::hold(int frames, int& budget) {
+    for (int f = 0; f < frames; ++f)
+        if (!frame(budget)) return false;
+    return true;
+}
+
+bool Walker::through(const std::vector<Step>& steps, const std::string& gate) {
+    GameObject* g = h_.engine().scene().findAny(gate);
+    if (!g) {
+        ADD_FAILURE() << h_.engine().currentRoom() << " has no " << gate;
+        return false;
+    }
+    return cross(steps, g->position().x);
+}
+
+bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
+    room_ = h_.engine().currentRoom();
+    left_ = false;
+    stand(kSettle);
+    std::vector<Step> path = steps;
+    if (gateX) path.push_back({Move::Walk, *gateX});
+    int budget = kLegFrames;
+    auto early = [&] {
+        if (left_) ADD_FAILURE() << "left " << room_ << " before the end of the walk, now " << where(h_.engine());
+        return false;
+    };
+    for (size_t i = 0; i < path.size(); ++i) {
+        const Step& s = path[i];
+        const bool last = i + 1 == path.size();
+        const float dir = s.x >= heroX() ? 1.f : -1.f;
+        const float after = !last ? (path[i + 1].x >= s.x ? 1.f : -1.f) : 0.f;
+        // Walk to the point (the last one of a gated walk is the gate: on into it).
+        axis(dir);
+        while (dir * (s.x - heroX()) > 0) {
+            if (!frame(budget)) return last && gateX ? left_ : early();
+        }
+        switch (s.move) {
+            case Move::Walk:
+                break;
+            case Move::Jump:
+            case Move::DoubleJump:
+                // Jumps go from the ground: let a fall end first.
+                axis(0);
+                while (!standing())
+                    if (!frame(budget)) return early();
+                axis(after);
+                button("Jump", true, jump_);
+                if (s.move == Move::DoubleJump) {
+                    // Up to near the top of the first jump, let go, and jump again.
+                    if (!hold(kJumpHold / 2, budget)) return early();
+                    button("Jump", false, jump_);
+                    if (!hold(2, budget)) return early();
+                    button("Jump", true, jump_);
+                }
+                if (!hold(kJumpHold, budget)) return early();
+                button("Jump", false, jump_);
+                break;
+            case Move::Drop:
+                axis(0);
+                do {
+                    if (!frame(budget)) return early();
+                } while (!standing());
+                break;
+            case Move::Use:
+            case Move::Whip: {
+                axis(0);
+                while (!standing())
+                    if (!frame(budget)) return early();
+                bool& state = s.move == Move::Use ? use_ : whip_;
+                const char* name = s.move == Move::Use ? "Fire1" : "Fire3";
+                button(name, true, state);
+                if (!hold(1, budget)) return early();
+                button(name, false, state);
+                // The stroke or the chest's opening plays out.
+                if (!hold(s.move == Move::Whip ? 45 : 20, budget)) return early();
+                break;
+            }
+            case Move::Wait:
+                axis(0);
+                if (!hold(s.frames, budget)) return early();
+                break;
+        }
+    }
+    axis(0);
+    if (!gateX) return true;
+    // Into the gate: it holds the hero and the next room opens a second later.
+    while (frame(budget)) {
+    }
+    return left_;
+}
+
+void Walker::axis(float v) {
+    if (v == axis_) return;
+    axis_ = v;
+    if (v == 0) h_.input().forcedAxes.erase("Horizontal");
+    else h_.input().forcedAxes["Horizontal"] = v;
+    out_ << framesRun() << " Horizontal " << v << "\n";
+}
+
+void Walker::button(const char* name, bool on, bool& state) {
+    if (on == state) return;
+    state = on;
+    if (on) h_.input().forcedButtons.insert(name);
+    else h_.input().forcedButtons.erase(name);
+    out_ << framesRun() << " " << name << " " << (on ? 1 : 0) << "\n";
+}
+
+}  // namespace ew::walk

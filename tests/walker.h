@@ -1,0 +1,81 @@
+#pragma once
+// A scripted player for tests that walk the real rooms: holds "Horizontal",
+// "Jump", "Fire1" (use) and "Fire3" (whip) the way a keyboard would, point by
+// point across a room and into a gate, and writes every change down as a line
+// of an input script (so a walk can be replayed with `emberwhip --headless
+// --input`, or attached to a bug report).
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/headless/harness.h"
+
+namespace ew::walk {
+
+// What the walker does at a point: walk there and go on; jump from there (a
+// full jump, still walking toward the next point); a double jump (the ring's
+// second jump at the top of the first); walk there and let go, falling
+// straight down until it stands again; stand there and press use (chests,
+// statues) or strike with the whip (toward the way it walked there); or stand
+// there for `frames` frames.
+enum class Move { Walk, Jump, DoubleJump, Drop, Use, Whip, Wait };
+
+struct Step {
+    Move move;
+    float x;
+    int frames = 0;  // Wait: how long
+};
+
+constexpr int kJumpHold = 40;     // frames the jump button is held: a full jump
+constexpr int kSettle = 30;       // frames the walker stands still on arrival in a room
+constexpr int kLegFrames = 3600;  // a room crossed within a minute
+
+GameObject* hero(Engine& e);
+// "scene_2 at (306, 64)": the room and the hero's feet, for messages.
+std::string where(Engine& e);
+
+class Walker {
+public:
+    explicit Walker(Harness& h);
+
+    // Called after every frame the walker runs (a test's own checks).
+    std::function<void()> afterFrame;
+
+    // Crosses one room: stands still a moment, the steps, then into the gate at
+    // `gateX` (it holds the hero and the next room opens). Without a gate the
+    // walk ends at the last step. False (with a test failure) when stuck, or
+    // when the room changed before the gate.
+    bool cross(const std::vector<Step>& steps, std::optional<float> gateX);
+    // The same toward an object of the room by name (its x).
+    bool through(const std::vector<Step>& steps, const std::string& gate);
+
+    // Runs frames standing still.
+    void stand(int frames);
+
+    std::string script() const { return out_.str(); }
+    int framesRun() const;
+
+private:
+    float heroX();
+    bool standing();
+    bool held();
+    void step();
+    bool frame(int& budget);
+    bool hold(int frames, int& budget);
+    void axis(float v);
+    void button(const char* name, bool on, bool& state);
+
+    Harness& h_;
+    int origin_;
+    float axis_ = 0;
+    bool jump_ = false, use_ = false, whip_ = false;
+    std::string room_;
+    bool left_ = false;  // the room changed during the current leg
+    std::ostringstream out_;
+};
+
+}  // namespace ew::walk
