@@ -162,18 +162,22 @@ def decorations(c):
     return d
 
 
+# The solid tiles and the open sides each one is outlined on; other areas' atlases
+# (sewers.py) use the same names, so a room changes area by changing its tileset.
+SOLID_TILES = [("corner_tl", dict(top=True, left=True)), ("floor", dict(top=True)), ("corner_tr", dict(top=True, right=True)),
+               ("wall_left", dict(left=True)), ("wall", {}), ("wall_right", dict(right=True)),
+               ("corner_bl", dict(bottom=True, left=True)), ("ceiling", dict(bottom=True)), ("corner_br", dict(bottom=True, right=True)),
+               ("floor_single", dict(top=True, bottom=True)), ("pillar", dict(left=True, right=True)),
+               ("block", dict(top=True, bottom=True, left=True, right=True))]
+
+
 def tileset(area, seed=11):
     c = PAL[area]
     if "mortar" not in c:
         c = dict(c, mortar=c["stone_dark"], bone=PAL["catacombs"]["bone"], bone_shade=PAL["catacombs"]["bone_shade"],
                  moss=PAL["catacombs"]["moss"], torch=PAL["catacombs"]["torch"], torch_hot=PAL["catacombs"]["torch_hot"])
     at = Atlas(area, 16 * 12)
-    nine = [("corner_tl", dict(top=True, left=True)), ("floor", dict(top=True)), ("corner_tr", dict(top=True, right=True)),
-            ("wall_left", dict(left=True)), ("wall", {}), ("wall_right", dict(right=True)),
-            ("corner_bl", dict(bottom=True, left=True)), ("ceiling", dict(bottom=True)), ("corner_br", dict(bottom=True, right=True)),
-            ("floor_single", dict(top=True, bottom=True)), ("pillar", dict(left=True, right=True)),
-            ("block", dict(top=True, bottom=True, left=True, right=True))]
-    for i, (key, sides) in enumerate(nine):
+    for i, (key, sides) in enumerate(SOLID_TILES):
         at.add(key, T, T, block_tile(c, seed + i, **sides))
     for i in range(3):
         at.add(f"wall_{i + 2}", T, T, block_tile(c, seed + 40 + i))
