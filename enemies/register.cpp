@@ -3,6 +3,7 @@
 #include "enemies/EnemyController.h"
 #include "enemies/FireballBehavior.h"
 #include "enemies/FlameProjectileBehavior.h"
+#include "enemies/MineralBlockBehavior.h"
 #include "enemies/ObjectPool.h"
 #include "enemies/PatrolBehavior.h"
 #include "enemies/debrisBehavior.h"
@@ -27,6 +28,7 @@ void registerEnemyTypes(Registry& r) {
     r.add<enemyGroundMovement>("enemyGroundMovement");
     r.add<PatrolBehavior>("PatrolBehavior");
     r.add<EnemyController>("EnemyController");
+    r.add<MineralBlockBehavior>("MineralBlockBehavior");
 }
 
 }  // namespace ew::game

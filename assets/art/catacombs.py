@@ -2,14 +2,16 @@
 
 Tiles: a nine-slice stone block (corner_tl, floor, corner_tr, wall_left, wall,
 wall_right, corner_bl, ceiling, corner_br), one-way platforms, background
-masonry and decorations. The light comes from the upper left; solid stone
+masonry, decorations and the breakable blocks (the cracked block and the fire
+gem's red block, whole and worn; the red one also as a two-frame sheet for its
+Animator). The light comes from the upper left; solid stone
 carries a dark outline only where it meets open space, so blocks read as one
 mass however the tiles are put together.
 """
 import math
 
-from svg import (Atlas, PAL, INK, circle, document, ellipse, g, line, linear_gradient, n, path, poly,
-                 polyline, radial_gradient, rect, rng, shade, translate, write)
+from svg import (Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, n, path, poly,
+                 polyline, radial_gradient, rect, rng, shade, sheet, translate, write)
 
 T = 16
 
@@ -198,6 +200,84 @@ def tileset(area, seed=11):
     return at
 
 
+# --- breakable blocks: 32x32, drawn whole (they stand alone in open space) ---
+
+def bevel_block(outline, tones, k=0.8):
+    """A cut stone of the given silhouette (points clockwise in a 32x32 box):
+    a bevel between the outline and the same shape shrunk by k about the centre,
+    lit on faces turned up or left, shaded on those turned down or right, and
+    the flat face inside. Returns the pieces and the face polygon."""
+    light, mid, dark = tones
+    cx = cy = 16
+    face = [(cx + (x - cx) * k, cy + (y - cy) * k) for x, y in outline]
+    out = []
+    m = len(outline)
+    for i in range(m):
+        (ax, ay), (bx, by) = outline[i], outline[(i + 1) % m]
+        nx, ny = by - ay, -(bx - ax)
+        if nx * ((ax + bx) / 2 - cx) + ny * ((ay + by) / 2 - cy) < 0:
+            nx, ny = -nx, -ny
+        ln = math.hypot(nx, ny) or 1
+        toward_light = -(nx + ny) / ln   # the light comes from the upper left (y runs down)
+        tone = light if toward_light > 0.3 else dark if toward_light < -0.3 else mid
+        out.append(poly([outline[i], outline[(i + 1) % m], face[(i + 1) % m], face[i]], fill=tone, stroke=tone, sw=0.3))
+    out.append(poly(face, fill=mid))
+    return out, face
+
+
+def crack_line(points, dark, lip, sw=1.2):
+    """A crack cut into the face: the dark gap, and the lit lower lip beside it."""
+    return [polyline([(x + 0.7, y + 0.7) for x, y in points], stroke=lip, sw=0.6),
+            polyline(points, stroke=dark, sw=sw)]
+
+
+def cracked_block(c):
+    # chipped at three corners and nicked on the left side
+    outline = [(4, 0.5), (26, 0.5), (27.5, 2), (29.5, 0.5), (31.5, 2.5), (31.5, 26.5), (27, 31.5), (9.5, 31.5),
+               (8, 30), (6.5, 31.5), (0.5, 31.5), (0.5, 17.5), (2, 16), (0.5, 14.5), (0.5, 4)]
+    body, face = bevel_block(outline, (c["stone_light"], c["stone"], c["stone_shade"]))
+    r = rng(71)
+    for _ in range(6):   # pits in the face
+        body.append(rect(r.uniform(7, 24), r.uniform(7, 24), r.uniform(1, 2), 0.8, fill=c["stone_shade"]))
+    # the crack runs from the top edge right across to the lower right, with a branch to the left
+    main = [(12, 0.5), (13.5, 5), (12, 9), (16, 13), (15, 17), (20, 21), (21, 25), (26, 28.5)]
+    body += crack_line(main, c["mortar"], c["stone_light"], 1.4)
+    body += crack_line([(15, 17), (10, 19), (8, 23.5), (4, 25)], c["mortar"], c["stone_light"], 1)
+    body += crack_line([(16, 13), (21, 11), (24, 12.5)], c["stone_dark"], c["stone_light"], 0.7)
+    # broken-off corners show the rough stone behind the face
+    for pts in ([(0.5, 4), (4, 0.5), (5.5, 2.5), (2.5, 5.5)], [(27, 31.5), (31.5, 26.5), (29.5, 25.5), (26, 29)]):
+        body.append(poly(pts, fill=c["stone_dark"]))
+    body.append(poly(outline, stroke=INK, sw=1))
+    return body
+
+
+def red_block(worn=False):
+    base = PAL["fx"]["fire_smoke"]
+    light, mid, dark = shade(base, 0.22), base, shade(base, -0.35)
+    f = PAL["fx"]
+    outline = [(1.5, 0.5), (30.5, 0.5), (31.5, 1.5), (31.5, 30.5), (30.5, 31.5), (1.5, 31.5), (0.5, 30.5), (0.5, 1.5)]
+    if worn:   # chipped at two corners
+        outline = [(4.5, 0.5), (30.5, 0.5), (31.5, 1.5), (31.5, 27), (27.5, 31.5), (1.5, 31.5), (0.5, 30.5), (0.5, 4.5)]
+    body, face = bevel_block(outline, (light, mid, dark))
+    hot = f["fire_core"] if worn else f["fire_mid"]
+    glow = 0.16 if worn else 0.1
+    veins = [[(3, 9), (8, 11), (11, 15), (16, 16), (20, 21), (25, 22), (29, 27)],
+             [(11, 15), (12, 21), (9, 26)],
+             [(16, 16), (19, 11), (24, 9), (27, 4)]]
+    for x, y, rr in ((11, 15, 4), (20, 21, 4.5), (19, 11, 3)):   # the warmth where veins meet
+        body += [circle(x, y, rr, fill=f["fire_mid"], opacity=glow), circle(x, y, rr * 0.55, fill=f["fire_mid"], opacity=glow)]
+    for v in veins:
+        body.append(polyline(v, stroke=f["fire_edge"], sw=1.6))
+        body.append(polyline(v, stroke=hot, sw=0.6))
+    if worn:   # split by the blow, the fire showing in the cracks
+        body += crack_line([(6, 0.5), (9, 5), (8, 9), (11, 15)], INK, light, 1.2)
+        body += crack_line([(20, 21), (23, 27), (22, 31.5)], INK, light, 1.2)
+        for pts in ([(0.5, 4.5), (4.5, 0.5), (6, 2.5), (2.5, 6)], [(27.5, 31.5), (31.5, 27), (29.5, 26), (26, 29.5)]):
+            body.append(poly(pts, fill=dark))
+    body.append(poly(outline, stroke=INK, sw=1))
+    return body
+
+
 # --- parallax layers: 640 x 360, tile horizontally --------------------------
 
 W, H = 640, 360
@@ -279,12 +359,21 @@ def near_layer(c):
 
 def build(art_dir):
     at = tileset("catacombs")
-    at.write(art_dir)
     c = dict(PAL["catacombs"])
+    # the breakable blocks come last, so every other region keeps its place
+    at.add("cracked_block", 2 * T, 2 * T, cracked_block(c))
+    at.add("red_block", 2 * T, 2 * T, red_block())
+    at.add("red_block_worn", 2 * T, 2 * T, red_block(worn=True))
+    at.write(art_dir)
+    # the fire gem's block wears down in front of the player: whole (AnimState 0) and worn (1)
+    sheet("red_block", art_dir, [g(red_block()), g(red_block(worn=True))], 2 * T, 2 * T, pivot=(0.5, 0.5))
+    anim("red_block", art_dir, {"whole": {"frames": [0], "fps": 1, "loop": True},
+                                "worn": {"frames": [1], "fps": 1, "loop": True}}, {0: "whole", 1: "worn"})
     import os
     os.makedirs(os.path.join(art_dir, "backgrounds"), exist_ok=True)
     write(os.path.join(art_dir, "backgrounds", "catacombs_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "catacombs_mid.svg"), mid_layer(c))
     write(os.path.join(art_dir, "backgrounds", "catacombs_near.svg"), near_layer(c))
-    return ["catacombs.svg", "catacombs.atlas.json", "backgrounds/catacombs_far.svg",
+    return ["catacombs.svg", "catacombs.atlas.json", "red_block.svg", "red_block.sheet.json", "red_block.anim.json",
+            "backgrounds/catacombs_far.svg",
             "backgrounds/catacombs_mid.svg", "backgrounds/catacombs_near.svg"]
