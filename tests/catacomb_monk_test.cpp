@@ -1,0 +1,157 @@
+// The monk's wing of the catacombs and the bell loft, walked by the scripted
+// player: every side door of the monk's chamber (17), the cloister (18) and the
+// monk's ossuary (19) with the whip owned, so the skeletons are out; the
+// ossuary's heart potion taken on the way; the cloister's shaft down to the
+// bonfire chapel (8); and the bell loft's hidden chamber (31), which the hero
+// on foot cannot reach even with the ring: only the cat fits the crawl-way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "hero/PlayerMovement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
+#include "platform/headless/harness.h"
+#include "state/HeroVariables.h"
+#include "tests/walker.h"
+#include "world/ChestBehavior.h"
+
+using namespace ew;
+using namespace ew::game;
+
+namespace {
+
+using walk::Move;
+using walk::Step;
+using walk::where;
+
+HeroVariables* state(Harness& h) {
+    GameObject* o = h.engine().scene().find("HeroVariables");
+    return o ? o->get<HeroVariables>() : nullptr;
+}
+
+// Opens `room` with the whip and the ring owned. The flags live on the
+// persistent "HeroVariables", so the room is opened a second time for its
+// enemy controller to see the whip.
+void enterWithAbilities(Harness& h, const char* room) {
+    ASSERT_TRUE(h.loadRoom(room));
+    h.step(2);
+    HeroVariables* hv = state(h);
+    ASSERT_NE(hv, nullptr);
+    hv->whipActive = true;
+    hv->doubleJumpActive = true;
+    ASSERT_TRUE(h.loadRoom(room));
+    h.step(2);
+}
+
+// Right after a room change: the room that opened, and the hero on its entry
+// marker; half a second later still there, standing on the marker's floor.
+void checkArrival(Harness& h, walk::Walker& walker, const char* next, const char* entry) {
+    ASSERT_EQ(h.engine().currentRoom(), next);
+    GameObject* hero = walk::hero(h.engine());
+    GameObject* marker = h.engine().scene().findAny(entry);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(marker, nullptr) << next << " has no " << entry;
+    ASSERT_TRUE(marker->activeInHierarchy()) << next << ": " << entry << " is not active";
+    EXPECT_NEAR(hero->position().x, marker->position().x, 0.5f) << where(h.engine());
+    EXPECT_NEAR(hero->position().y, marker->position().y, 2.f) << where(h.engine());
+    walker.stand(walk::kSettle);
+    EXPECT_TRUE(hero->get<PlayerMovement>()->standing) << "not standing after arriving: " << where(h.engine());
+    EXPECT_NEAR(hero->position().x, marker->position().x, 1.f) << where(h.engine());
+    EXPECT_NEAR(hero->position().y, marker->position().y, 1.f) << where(h.engine());
+}
+
+struct Leg {
+    const char* room;
+    std::vector<Step> steps;
+    const char* gate;
+    const char* next;
+    const char* entry;
+};
+
+// From the cloister's statue round the wing and back. Jump points: the
+// cloister's shaft 448..480 (jumped both ways); in the ossuary the sunken nave
+// 352..560 (floor 32), its step 560..592 (64) and the bone altar 592..768 (96)
+// with the chest at 704.
+const std::vector<Leg> kWing = {
+    {"scene_18", {}, "gate_left", "scene_17", "positive"},
+    {"scene_17", {}, "gate_right", "scene_18", "negative"},
+    {"scene_18", {{Move::Jump, 424}}, "gate_right", "scene_19", "negative"},
+    {"scene_19", {{Move::Jump, 540}, {Move::Jump, 578}, {Move::Use, 704}, {Move::Jump, 372}}, "gate_left", "scene_18",
+     "positive"},
+    {"scene_18", {{Move::Jump, 504}}, "gate_left", "scene_17", "positive"},
+};
+
+TEST(CatacombMonk, TheWingsDoorsLeadRoundAndTheOssuaryGivesTheFirstPotion) {
+    Harness h(Harness::Options{"", "", 0x17}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_18"));
+    walk::Walker walker(h);
+    for (const Leg& leg : kWing) {
+        SCOPED_TRACE(std::string(leg.room) + " " + leg.gate + " -> " + leg.next);
+        ASSERT_EQ(h.engine().currentRoom(), leg.room);
+        ASSERT_TRUE(walker.through(leg.steps, leg.gate)) << where(h.engine());
+        ASSERT_NO_FATAL_FAILURE(checkArrival(h, walker, leg.next, leg.entry));
+    }
+    HeroVariables* hv = state(h);
+    EXPECT_TRUE(hv->potionLvlOneActive);
+    EXPECT_EQ(hv->totalHearts, 4);
+    EXPECT_GT(hv->hearts, 0);
+}
+
+// The shaft in the cloister floor drops the hero into the bonfire chapel,
+// where he lands on its "altposX".
+TEST(CatacombMonk, TheCloisterShaftDropsIntoTheBonfireChapel) {
+    Harness h(Harness::Options{"", "", 0x18}, registerGameTypes);
+    h.engine().log().quiet = true;
+    const auto rooms = h.engine().rooms().roomNames();
+    if (std::find(rooms.begin(), rooms.end(), "scene_8") == rooms.end())
+        GTEST_SKIP() << "scene_8 (the bonfire chapel) is not built yet: the drop from the cloister has nowhere to land";
+    ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_18"));
+    walk::Walker walker(h);
+    ASSERT_TRUE(walker.through({}, "shaft_down")) << where(h.engine());
+    checkArrival(h, walker, "scene_8", "altposX");
+}
+
+// In the bell loft the hero climbs the ledges to the gallery under the bells
+// and pushes into the crawl-way's mouth, double jumping there too: the chest
+// in the chamber behind never has him at it. Set down in the chamber (where
+// one arrives from the lift of the fallen) he reaches it at once.
+TEST(CatacombMonk, TheBellLoftsPotionLiesBeyondTheHeroOnFoot) {
+    Harness h(Harness::Options{"", "", 0x31}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_31"));
+    GameObject* chest = h.engine().scene().find("Chest");
+    ASSERT_NE(chest, nullptr);
+    ChestBehavior* area = chest->findPath("chestArea")->get<ChestBehavior>();
+    ASSERT_NE(area, nullptr);
+
+    walk::Walker walker(h);
+    bool everNear = false;
+    walker.afterFrame = [&] { everNear = everNear || area->nearChest; };
+    // The ledges 368..448 and 256..336 (tops 112 to 304), the gallery from 480
+    // (352), the crawl-way's mouth at 672.
+    const std::vector<Step> climb = {{Move::Jump, 336}, {Move::Jump, 370}, {Move::Jump, 332}, {Move::Jump, 370},
+                                     {Move::Jump, 332}, {Move::Jump, 446}, {Move::Walk, 662},
+                                     {Move::DoubleJump, 662}, {Move::Walk, 666}, {Move::Wait, 662, 90}};
+    ASSERT_TRUE(walker.cross(climb, std::nullopt)) << where(h.engine());
+    GameObject* hero = walk::hero(h.engine());
+    EXPECT_NEAR(hero->position().y, 352, 1.f) << "not on the gallery: " << where(h.engine());
+    EXPECT_GT(hero->position().x, 656) << "short of the crawl-way: " << where(h.engine());
+    EXPECT_FALSE(everNear) << "the hero on foot reached the potion chest";
+    EXPECT_FALSE(state(h)->potionLvlThreeActive);
+
+    GameObject* altpos = h.engine().scene().findAny("altposX");
+    ASSERT_NE(altpos, nullptr);
+    hero->setPosition(altpos->position().xy());
+    walker.afterFrame = nullptr;
+    ASSERT_TRUE(walker.cross({{Move::Walk, chest->position().x}}, std::nullopt)) << where(h.engine());
+    walker.stand(10);
+    EXPECT_TRUE(area->nearChest) << where(h.engine());
+}
+
+}  // namespace
