@@ -1641,15 +1641,17 @@ void compareBuilt(const WorldMap& map, const std::map<std::string, BuiltRoom>& b
             if (std::find(e.needs.begin(), e.needs.end(), "fire_gem") != e.needs.end()) wantGem = true;
         }
         if (r->chest && std::find(r->chest->needs.begin(), r->chest->needs.end(), "fire_gem") != r->chest->needs.end()) wantGem = true;
-        if (wantWhip && b.whipBlocks == 0) pend("a cracked block (one hit point) the whip breaks is not built yet");
-        if (wantGem && b.gemBlocks == 0) {
-            // The block may stand in the room on the other side of the way.
-            bool other = false;
+        // A block may stand in the room on the other side of the way.
+        auto blockBeyond = [&](const char* need, int BuiltRoom::*count) {
             for (const Exit& e : r->exits)
-                if (std::find(e.needs.begin(), e.needs.end(), "fire_gem") != e.needs.end())
-                    if (auto it = built.find(e.to); it != built.end() && it->second.gemBlocks > 0) other = true;
-            if (!other) pend("a breakable block for the fire gem is not built yet");
-        }
+                if (std::find(e.needs.begin(), e.needs.end(), need) != e.needs.end())
+                    if (auto it = built.find(e.to); it != built.end() && it->second.*count > 0) return true;
+            return false;
+        };
+        if (wantWhip && b.whipBlocks == 0 && !blockBeyond("whip", &BuiltRoom::whipBlocks))
+            pend("a cracked block (one hit point) the whip breaks is not built yet");
+        if (wantGem && b.gemBlocks == 0 && !blockBeyond("fire_gem", &BuiltRoom::gemBlocks))
+            pend("a breakable block for the fire gem is not built yet");
     }
 }
 
