@@ -1,12 +1,14 @@
 // The monk's wing of the catacombs and the bell loft, walked by the scripted
 // player: every side door of the monk's chamber (17), the cloister (18) and the
-// monk's ossuary (19) with the whip owned, so the skeletons are out; the
-// ossuary's heart potion taken on the way; the cloister's shaft down to the
+// monk's ossuary (19) with the whip owned, so the skeletons are out; on the way
+// the chamber's stair up to the door to scene_27, the cloister's lift gallery
+// and the ossuary's heart potion; the cloister's shaft down to the
 // bonfire chapel (8); and the bell loft's hidden chamber (31), which the hero
 // on foot cannot reach even with the ring: only the cat fits the crawl-way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,19 +73,27 @@ struct Leg {
     const char* gate;
     const char* next;
     const char* entry;
+    float climb = 0;  // a floor height the hero must stand on along the way (0: none)
 };
 
-// From the cloister's statue round the wing and back. Jump points: the
-// cloister's shaft 448..480 (jumped both ways); in the ossuary the sunken nave
-// 352..560 (floor 32), its step 560..592 (64) and the bone altar 592..768 (96)
-// with the chest at 704.
+// From the cloister's statue round the wing and back. The cloister: its shaft
+// 448..480 (jumped both ways) and the ledges 688..768 and 576..656 (tops 112 to
+// 208) up to the lift gallery 800..1088 (256). The chamber: the ledges 224..304
+// and 336..416 (tops 112 to 304) up the stair to the shelf 32..192 (352) with
+// the door to scene_27. The ossuary: the sunken nave 352..560 (floor 32), its
+// step 560..592 (64) and the bone altar 592..768 (96) with the chest at 704.
 const std::vector<Leg> kWing = {
     {"scene_18", {}, "gate_left", "scene_17", "positive"},
-    {"scene_17", {}, "gate_right", "scene_18", "negative"},
+    {"scene_17",
+     {{Move::Jump, 336}, {Move::Jump, 302}, {Move::Jump, 340}, {Move::Jump, 302}, {Move::Jump, 340}, {Move::Jump, 226},
+      {Move::Walk, 120}},
+     "gate_right", "scene_18", "negative", 352},
     {"scene_18", {{Move::Jump, 424}}, "gate_right", "scene_19", "negative"},
     {"scene_19", {{Move::Jump, 540}, {Move::Jump, 578}, {Move::Use, 704}, {Move::Jump, 372}}, "gate_left", "scene_18",
      "positive"},
-    {"scene_18", {{Move::Jump, 504}}, "gate_left", "scene_17", "positive"},
+    {"scene_18",
+     {{Move::Jump, 656}, {Move::Jump, 690}, {Move::Jump, 652}, {Move::Jump, 766}, {Move::Walk, 1000}, {Move::Jump, 504}},
+     "gate_left", "scene_17", "positive", 256},
 };
 
 TEST(CatacombMonk, TheWingsDoorsLeadRoundAndTheOssuaryGivesTheFirstPotion) {
@@ -91,10 +101,23 @@ TEST(CatacombMonk, TheWingsDoorsLeadRoundAndTheOssuaryGivesTheFirstPotion) {
     h.engine().log().quiet = true;
     ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_18"));
     walk::Walker walker(h);
+    bool climbed = false;
+    float climb = 0;
+    walker.afterFrame = [&] {
+        GameObject* hero = walk::hero(h.engine());
+        auto* pm = hero ? hero->get<PlayerMovement>() : nullptr;
+        if (climb > 0 && pm && pm->standing && std::abs(hero->position().y - climb) < 1.f) climbed = true;
+    };
     for (const Leg& leg : kWing) {
         SCOPED_TRACE(std::string(leg.room) + " " + leg.gate + " -> " + leg.next);
         ASSERT_EQ(h.engine().currentRoom(), leg.room);
+        climb = leg.climb;
+        climbed = false;
         ASSERT_TRUE(walker.through(leg.steps, leg.gate)) << where(h.engine());
+        if (leg.climb > 0) {
+            EXPECT_TRUE(climbed) << leg.room << ": never stood at height " << leg.climb;
+        }
+        climb = 0;
         ASSERT_NO_FATAL_FAILURE(checkArrival(h, walker, leg.next, leg.entry));
     }
     HeroVariables* hv = state(h);
@@ -118,8 +141,8 @@ TEST(CatacombMonk, TheCloisterShaftDropsIntoTheBonfireChapel) {
 }
 
 // In the bell loft the hero climbs the ledges to the gallery under the bells
-// and pushes into the crawl-way's mouth, double jumping there too: the chest
-// in the chamber behind never has him at it. Set down in the chamber (where
+// and pushes into the crawl-way's mouth, jumping and double jumping there: he
+// stays out of it, and the chest in the chamber behind never has him at it. Set down in the chamber (where
 // one arrives from the lift of the fallen) he reaches it at once.
 TEST(CatacombMonk, TheBellLoftsPotionLiesBeyondTheHeroOnFoot) {
     Harness h(Harness::Options{"", "", 0x31}, registerGameTypes);
@@ -131,24 +154,38 @@ TEST(CatacombMonk, TheBellLoftsPotionLiesBeyondTheHeroOnFoot) {
     ASSERT_NE(area, nullptr);
 
     walk::Walker walker(h);
-    bool everNear = false;
-    walker.afterFrame = [&] { everNear = everNear || area->nearChest; };
-    // The ledges 368..448 and 256..336 (tops 112 to 304), the gallery from 480
-    // (352), the crawl-way's mouth at 672.
-    const std::vector<Step> climb = {{Move::Jump, 336}, {Move::Jump, 370}, {Move::Jump, 332}, {Move::Jump, 370},
-                                     {Move::Jump, 332}, {Move::Jump, 446}, {Move::Walk, 662},
-                                     {Move::DoubleJump, 662}, {Move::Walk, 666}, {Move::Wait, 662, 90}};
+    // The ledges 368..448 and 256..336 (tops 112 to 304) up to the gallery
+    // from 480 (352).
+    const std::vector<Step> climb = {{Move::Jump, 336}, {Move::Jump, 370}, {Move::Jump, 332},
+                                     {Move::Jump, 370}, {Move::Jump, 332}, {Move::Jump, 446},
+                                     {Move::Walk, 600}};
     ASSERT_TRUE(walker.cross(climb, std::nullopt)) << where(h.engine());
     GameObject* hero = walk::hero(h.engine());
-    EXPECT_NEAR(hero->position().y, 352, 1.f) << "not on the gallery: " << where(h.engine());
-    EXPECT_GT(hero->position().x, 656) << "short of the crawl-way: " << where(h.engine());
+    ASSERT_NEAR(hero->position().y, 352, 1.f) << "not on the gallery: " << where(h.engine());
+
+    // Then at the crawl-way's mouth (672) for four seconds: pushing east,
+    // jumping and double jumping.
+    bool everNear = false;
+    float furthest = 0;
+    h.input().forcedAxes["Horizontal"] = 1;
+    for (int f = 0; f < 240; ++f) {
+        const int t = f % 60;
+        if (t == 0 || t == 20) h.input().forcedButtons.insert("Jump");
+        if (t == 16 || t == 40) h.input().forcedButtons.erase("Jump");
+        h.step(1);
+        everNear = everNear || area->nearChest;
+        furthest = std::max(furthest, hero->position().x);
+    }
+    h.input().forcedAxes.erase("Horizontal");
+    h.input().forcedButtons.erase("Jump");
+    EXPECT_GT(furthest, 660) << "never came to the crawl-way";
+    EXPECT_LT(furthest, 672) << "the hero got into the crawl-way";
     EXPECT_FALSE(everNear) << "the hero on foot reached the potion chest";
     EXPECT_FALSE(state(h)->potionLvlThreeActive);
 
     GameObject* altpos = h.engine().scene().findAny("altposX");
     ASSERT_NE(altpos, nullptr);
     hero->setPosition(altpos->position().xy());
-    walker.afterFrame = nullptr;
     ASSERT_TRUE(walker.cross({{Move::Walk, chest->position().x}}, std::nullopt)) << where(h.engine());
     walker.stand(10);
     EXPECT_TRUE(area->nearChest) << where(h.engine());
