@@ -7,17 +7,22 @@
 // At every room change the watcher checks that the right room opened, that
 // "roomId" holds the number of the room left, that the hero stands on the
 // entry point its way in calls for, facing the right way, and that it was the
-// intended gate that the hero walked into. The same walk is kept as an input
+// intended gate that the hero walked into. At the end every gate of the rooms
+// seen has been used, but for the ways the map (rooms/world.map.json) says need
+// what a new game does not have yet (the whip's cracked block on the stair up
+// from scene_10, the ring's high shelf in scene_11). The same walk is kept as an input
 // script, tests/data/journey.txt, for bug reports:
 //   emberwhip --headless --room scene_0 --input tests/data/journey.txt --frames N --dump out.json
 // (N is in the script's first lines). After a change to the rooms or the
 // hero's tuning, record it again: run JourneyWalk.TheJourneyScriptEndsHome with
 // EMBERWHIP_JOURNEY_OUT set to the script's path, and the walker writes it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -77,7 +82,7 @@ const std::vector<Leg>& journey() {
          "scene_11", "negative", true, 0},
         {"scene_11", {}, "gate_left", "scene_10", "positive", false, 0},
         {"scene_10", {}, "gate_right", "scene_11", "negative", true, 0},
-        // The shaft 176..224.
+        // The shaft 192..224.
         {"scene_11", {}, "shaft_down", "scene_1", "altposX", false, 0},
         // Off the shelf to the floor, over the pillar from the right.
         {"scene_1", {{Move::Drop, 616}, {Move::Jump, 306}}, "gate_left", "scene_0", "positive", false, 0},
@@ -95,6 +100,26 @@ const std::vector<Leg>& journey() {
 // to where a new game starts the hero.
 const std::vector<Step> kHome = {{Move::Drop, 296}, {Move::Walk, 104}};
 const Vec2 kStart{104, 64};
+
+// The map's ways that need something ("room/next room" -> needs): the journey
+// has none of it, so those gates stay shut to it.
+const std::map<std::string, std::vector<std::string>>& needsOfWays() {
+    static const std::map<std::string, std::vector<std::string>> needs = [] {
+        std::map<std::string, std::vector<std::string>> out;
+        std::ifstream in(std::string(EMBERWHIP_SOURCE_DIR) + "/rooms/world.map.json");
+        const nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
+        if (!map.is_object() || !map["rooms"].is_array()) {
+            ADD_FAILURE() << "rooms/world.map.json: no rooms";
+            return out;
+        }
+        for (const auto& room : map["rooms"])
+            for (const auto& exit : room.value("exits", nlohmann::json::array()))
+                if (exit.contains("needs"))
+                    out[room.value("name", "") + "/" + exit.value("to", "")] = exit["needs"].get<std::vector<std::string>>();
+        return out;
+    }();
+    return needs;
+}
 
 int levelNum(Engine& e) {
     GameObject* d = e.scene().find("LevelDetails");
@@ -146,7 +171,8 @@ private:
         levelNum_ = levelNum(e_);
         for (auto& r : e_.scene().roots())
             r->visit([&](GameObject& o) {
-                if (o.get<GateBehavior>()) gates_.insert(room_ + "/" + o.name);
+                GateBehavior* g = o.get<GateBehavior>();
+                if (g && !needsOfWays().count(room_ + "/" + g->nextLevelName)) gates_.insert(room_ + "/" + o.name);
             });
     }
 

@@ -60,6 +60,10 @@ bool Walker::frame(int& budget) {
     if (held()) {
         axis(0);
         button("Jump", false, jump_);
+        if (untilHeld_) {
+            heldEnd_ = true;
+            return false;
+        }
     }
     if (h_.engine().currentRoom() != room_) {
         left_ = true;
@@ -83,15 +87,24 @@ bool Walker::through(const std::vector<Step>& steps, const std::string& gate) {
     return cross(steps, g->position().x);
 }
 
+bool Walker::intoHold(const std::vector<Step>& steps, const std::string& gate) {
+    untilHeld_ = true;
+    const bool held = through(steps, gate);
+    untilHeld_ = false;
+    return held;
+}
+
 bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     room_ = h_.engine().currentRoom();
     left_ = false;
+    heldEnd_ = false;
     stand(kSettle);
     std::vector<Step> path = steps;
     if (gateX) path.push_back({Move::Walk, *gateX});
     int budget = kLegFrames;
     auto early = [&] {
         if (left_) ADD_FAILURE() << "left " << room_ << " before the end of the walk, now " << where(h_.engine());
+        if (heldEnd_) ADD_FAILURE() << "held before the end of the walk: " << where(h_.engine());
         return false;
     };
     for (size_t i = 0; i < path.size(); ++i) {
@@ -99,10 +112,11 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
         const bool last = i + 1 == path.size();
         const float dir = s.x >= heroX() ? 1.f : -1.f;
         const float after = !last ? (path[i + 1].x >= s.x ? 1.f : -1.f) : 0.f;
-        // Walk to the point (the last one of a gated walk is the gate: on into it).
-        axis(dir);
+        // Walk to the point (the last one of a gated walk is the gate: on into it),
+        // and on again once something that held the hero (a save statue) lets go.
         while (dir * (s.x - heroX()) > 0) {
-            if (!frame(budget)) return last && gateX ? left_ : early();
+            if (!held()) axis(dir);
+            if (!frame(budget)) return last && gateX ? left_ || heldEnd_ : early();
         }
         switch (s.move) {
             case Move::Walk:
@@ -156,7 +170,7 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     // Into the gate: it holds the hero and the next room opens a second later.
     while (frame(budget)) {
     }
-    return left_;
+    return left_ || heldEnd_;
 }
 
 void Walker::axis(float v) {

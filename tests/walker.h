@@ -52,6 +52,9 @@ public:
     bool cross(const std::vector<Step>& steps, std::optional<float> gateX);
     // The same toward an object of the room by name (its x).
     bool through(const std::vector<Step>& steps, const std::string& gate);
+    // The same, but done as soon as the gate holds the hero: for gates whose
+    // room has no file yet (the screen darkens and nothing opens).
+    bool intoHold(const std::vector<Step>& steps, const std::string& gate);
 
     // Runs frames standing still.
     void stand(int frames);
@@ -75,6 +78,7 @@ private:
     bool jump_ = false, use_ = false, whip_ = false;
     std::string room_;
     bool left_ = false;  // the room changed during the current leg
+    bool untilHeld_ = false, heldEnd_ = false;  // intoHold: the leg ends when a gate holds the hero
     std::ostringstream out_;
 };
 
