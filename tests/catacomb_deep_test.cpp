@@ -102,7 +102,7 @@ TEST(CatacombDeep, TheSideDoorsLeadWestToTheDeepStairAndBack) {
 // From the foot of the deep stair the flight of slabs (each 48 up and 48 west
 // of the last: 544..592 at 112, then 496..544 at 160 ... up to the landing
 // 32..304 at 400) is climbed with single jumps to the door to the gitanes
-// crypt; while that room has no file the door only holds the hero.
+// crypt (while that room has no file, to the landing just short of the door).
 TEST(CatacombDeep, TheDeepStairClimbsToTheGitanesCryptsDoor) {
     Harness h(Harness::Options{"", "", 0x51}, registerGameTypes);
     h.engine().log().quiet = true;
@@ -113,10 +113,17 @@ TEST(CatacombDeep, TheDeepStairClimbsToTheGitanesCryptsDoor) {
     if (built(h, "scene_61")) {
         ASSERT_TRUE(walker.through(climb, "gate_up")) << where(h.engine());
         checkArrival(h, walker, "scene_61", "negative");
-    } else {
-        ASSERT_TRUE(walker.intoHold(climb, "gate_up")) << where(h.engine());
-        EXPECT_NEAR(walk::hero(h.engine())->position().y, 400, 1.f) << where(h.engine());
+        return;
     }
+    // No room behind the door yet: up to just short of it, standing on the landing.
+    std::vector<Step> toDoor = climb;
+    toDoor.push_back({Move::Walk, 64});
+    ASSERT_TRUE(walker.cross(toDoor, std::nullopt)) << where(h.engine());
+    walker.stand(walk::kSettle);
+    GameObject* hero = walk::hero(h.engine());
+    EXPECT_TRUE(hero->get<PlayerMovement>()->standing) << where(h.engine());
+    EXPECT_NEAR(hero->position().y, 400, 1.f) << "not on the top landing: " << where(h.engine());
+    EXPECT_LT(hero->position().x, 80) << where(h.engine());
 }
 
 // The pit under the landing drops into the lift of the fallen at "altposX".
