@@ -185,7 +185,8 @@ def tileset(area, seed=11):
         at.add(f"wall_{i + 2}", T, T, block_tile(c, seed + 40 + i))
         at.add(f"floor_{i + 2}", T, T, block_tile(c, seed + 50 + i, top=True))
     for kind, key in (("left", "platform_left"), ("mid", "platform"), ("right", "platform_right")):
-        at.add(key, T, T, platform(c, kind))
+        # the back wall's masonry shows under the slab, as in the cells around it
+        at.add(key, T, T, stones(c, seed + 60, dark=0.45, rows=4) + platform(c, kind))
     # background masonry: darker, smaller stones, no outline (it never blocks)
     at.add("brick_bg", T, T, stones(c, seed + 60, dark=0.45, rows=4))
     at.add("brick_bg_2", T, T, stones(c, seed + 61, dark=0.45, rows=4))

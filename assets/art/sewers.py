@@ -98,7 +98,7 @@ def sewer_block(c, seed, top=False, bottom=False, left=False, right=False, rust=
 def sewer_platform(c, kind, seed):
     x0 = 1.5 if kind == "left" else 0
     x1 = T - 1.5 if kind == "right" else T
-    out = platform(c, kind)
+    out = stones(c, SEED + 60, dark=0.45, rows=4) + platform(c, kind)  # the back wall shows under the slab
     out += slime_film(c, seed, x0, x1, lumps=1)
     out.append(path(f"M{n(x0)},0.5 L{n(x1)},0.5", stroke=INK, sw=1))   # the top outline over the slime
     return out
