@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -169,5 +170,16 @@ TEST(WorldMap, PictureIsDrawnFromTheData) {
         }
     for (const char* area : {"catacombs", "sewers", "passage", "gitanes", "temple"})
         EXPECT_TRUE(atlas["regions"].contains("area_" + std::string(area))) << area;
+    // A built room shows the open space of its own tile grid; a room with no file is a plain box.
+    std::ifstream svgIn(out / "art" / "world_map.svg");
+    std::stringstream svg;
+    svg << svgIn.rdbuf();
+    auto group = [&](const std::string& name) {
+        const std::string text = svg.str();
+        size_t at = text.find("<g id=\"" + name + "\">");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("</g>", at) - at);
+    };
+    EXPECT_NE(group("scene_5").find("fill-opacity"), std::string::npos) << "scene_5 has no silhouette";
+    EXPECT_EQ(group("scene_82").find("fill-opacity"), std::string::npos) << "an unbuilt room drew one";
     fs::remove_all(out);
 }

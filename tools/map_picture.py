@@ -8,7 +8,9 @@ explore is a box on the grid of its number (column = number mod 10, row =
 number div 10, the bottom row first), coloured by its area; gates are lines
 between the boxes, elevators curves, drops carry an arrow head, and a way's
 colour tells what it needs. Small marks inside a box show its chest, save
-statue, bonfire, lock, story and boss. Nothing here is drawn by hand: change
+statue, bonfire, lock, story and boss. A room that is built (rooms/NAME.json
+beside the map) shows its real shape inside its box: the open space of its
+tile grid, drawn from the room file. Nothing here is drawn by hand: change
 the data and draw again.
 
 The atlas names a region per room ("world_map.svg#scene_12") and per area
@@ -19,6 +21,8 @@ Only shapes that the engine's SVG reader draws are used; the room numbers are
 import json
 import os
 import sys
+
+from jsonc import load, strip_comments
 
 CELL_W, CELL_H = 72, 44      # one grid cell
 BOX_W, BOX_H = 54, 28        # the room's box inside it
@@ -33,35 +37,6 @@ DOOR_COLOUR = "#ffcc66"
 PLAIN = "#d8cfc0"
 LIFT = "#8fd6d6"
 LOCK_COLOURS = {"key_green": "#4fc36a", "key_blue": "#3f7bff", "key_red": "#d04040"}
-
-
-def strip_comments(text):
-    """JSON with // and /* */ comments, as the room files allow, made plain."""
-    out, i, n, in_str = [], 0, len(text), False
-    while i < n:
-        c = text[i]
-        if in_str:
-            out.append(c)
-            if c == "\\" and i + 1 < n:
-                out.append(text[i + 1])
-                i += 1
-            elif c == '"':
-                in_str = False
-        elif c == '"':
-            in_str = True
-            out.append(c)
-        elif text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                i += 1
-            continue
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            i = n if end < 0 else end + 2
-            continue
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
 
 
 def cell_origin(num):
@@ -119,7 +94,63 @@ def arrow_head(x, y, fx, fy, colour):
     return f'<polygon points="{pts}" fill="{colour}"/>'
 
 
-def draw(world):
+def room_space(rooms_dir, name):
+    """The open cells of a built room's tile grid as rectangles (col, row, cols, rows),
+    with the grid's size; None when the room has no file or no grid."""
+    try:
+        tiles = load(os.path.join(rooms_dir, name + ".json")).get("tiles")
+        legend = {}
+        if isinstance(tiles, dict) and isinstance(tiles.get("tileset"), str):
+            legend.update(load(os.path.join(rooms_dir, "tilesets", tiles["tileset"] + ".json")).get("legend", {}))
+        if isinstance(tiles, dict):
+            legend.update(tiles.get("legend", {}))
+        rows = tiles.get("rows") if isinstance(tiles, dict) else None
+    except (OSError, ValueError, AttributeError):
+        return None
+    if not isinstance(rows, list) or not rows or not all(isinstance(r, str) for r in rows):
+        return None
+    solid = {k for k, v in legend.items() if isinstance(v, dict) and v.get("solid") is True}
+    cols = max(len(r) for r in rows)
+    open_runs = []
+    for y, row in enumerate(rows):
+        runs, x = [], 0
+        row = row.ljust(cols)
+        while x < cols:
+            if row[x] in solid:
+                x += 1
+                continue
+            x0 = x
+            while x < cols and row[x] not in solid:
+                x += 1
+            runs.append((x0, x))
+        open_runs.append(runs)
+    # Runs that repeat on the rows below become one taller rectangle.
+    rects, used = [], set()
+    for y, runs in enumerate(open_runs):
+        for run in runs:
+            if (y, run) in used:
+                continue
+            h = 1
+            while y + h < len(open_runs) and run in open_runs[y + h]:
+                used.add((y + h, run))
+                h += 1
+            rects.append((run[0], y, run[1] - run[0], h))
+    return rects, cols, len(rows)
+
+
+def silhouette(space, x, y, w, h):
+    """The room's open space fitted into its box, keeping its proportions."""
+    rects, cols, rows = space
+    pad = 3
+    scale = min((w - 2 * pad) / cols, (h - 2 * pad) / rows)
+    ox = x + (w - cols * scale) / 2
+    oy = y + (h - rows * scale) / 2
+    parts = [f'<rect x="{f(ox + c * scale)}" y="{f(oy + r * scale)}" width="{f(n * scale)}" height="{f(m * scale)}"/>'
+             for c, r, n, m in rects]
+    return '<g fill="#140c18" fill-opacity="0.42">' + "".join(parts) + "</g>"
+
+
+def draw(world, rooms_dir=None):
     rooms = world["rooms"]
     by_name = {r["name"]: r for r in rooms}
     areas = world.get("areas", {})
@@ -179,6 +210,9 @@ def draw(world):
         boxes.append(f'<g id="{r["name"]}">')
         boxes.append(f'<rect x="{f(x)}" y="{f(y)}" width="{w}" height="{h}" rx="4" fill="{colour}" '
                      f'stroke="#140c18" stroke-width="2"/>')
+        space = room_space(rooms_dir, r["name"]) if rooms_dir else None
+        if space:
+            boxes.append(silhouette(space, x, y, w, h))
         marks = []
         if r.get("chest"):
             marks.append(f'<rect x="{f(x + 4)}" y="{f(y + h - 10)}" width="8" height="6" fill="#f0c040" stroke="#5a3a10" stroke-width="1"/>')
@@ -245,7 +279,7 @@ def main(argv):
     if not isinstance(world, dict) or not isinstance(world.get("rooms"), list):
         sys.stderr.write(f"{src}: expected an object with a list of rooms\n")
         return 1
-    svg, atlas = draw(world)
+    svg, atlas = draw(world, os.path.dirname(os.path.abspath(src)))
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, "world_map.svg"), "w", encoding="utf-8") as fh:
         fh.write(svg)
