@@ -7,7 +7,6 @@
 // does not fit.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "hero/PlayerMovement.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
 #include "state/HeroVariables.h"
 #include "tests/walker.h"
@@ -28,41 +26,6 @@ namespace {
 using walk::Move;
 using walk::Step;
 using walk::where;
-
-bool built(Harness& h, const std::string& room) {
-    const auto rooms = h.engine().rooms().roomNames();
-    return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
-}
-
-// Opens `room` with the whip owned. The flag lives on the persistent
-// "HeroVariables", so the room is opened a second time for its enemy
-// controller to see the whip.
-void enterWithWhip(Harness& h, const char* room) {
-    ASSERT_TRUE(h.loadRoom(room));
-    h.step(2);
-    GameObject* o = h.engine().scene().find("HeroVariables");
-    ASSERT_NE(o, nullptr);
-    o->get<HeroVariables>()->whipActive = true;
-    ASSERT_TRUE(h.loadRoom(room));
-    h.step(2);
-}
-
-// Right after a room change: the room that opened, and the hero on its entry
-// marker; half a second later still there, standing on the marker's floor.
-void checkArrival(Harness& h, walk::Walker& walker, const char* next, const char* entry) {
-    ASSERT_EQ(h.engine().currentRoom(), next);
-    GameObject* hero = walk::hero(h.engine());
-    GameObject* marker = h.engine().scene().findAny(entry);
-    ASSERT_NE(hero, nullptr);
-    ASSERT_NE(marker, nullptr) << next << " has no " << entry;
-    ASSERT_TRUE(marker->activeInHierarchy()) << next << ": " << entry << " is not active";
-    EXPECT_NEAR(hero->position().x, marker->position().x, 0.5f) << where(h.engine());
-    EXPECT_NEAR(hero->position().y, marker->position().y, 2.f) << where(h.engine());
-    walker.stand(walk::kSettle);
-    EXPECT_TRUE(hero->get<PlayerMovement>()->standing) << "not standing after arriving: " << where(h.engine());
-    EXPECT_NEAR(hero->position().x, marker->position().x, 1.f) << where(h.engine());
-    EXPECT_NEAR(hero->position().y, marker->position().y, 1.f) << where(h.engine());
-}
 
 struct Leg {
     const char* room;
@@ -89,13 +52,13 @@ const std::vector<Leg> kDeep = {
 TEST(CatacombDeep, TheSideDoorsLeadWestToTheDeepStairAndBack) {
     Harness h(Harness::Options{"", "", 0x54}, registerGameTypes);
     h.engine().log().quiet = true;
-    ASSERT_NO_FATAL_FAILURE(enterWithWhip(h, "scene_54"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_54", false));
     walk::Walker walker(h);
     for (const Leg& leg : kDeep) {
         SCOPED_TRACE(std::string(leg.room) + " " + leg.gate + " -> " + leg.next);
         ASSERT_EQ(h.engine().currentRoom(), leg.room);
         ASSERT_TRUE(walker.through(leg.steps, leg.gate)) << where(h.engine());
-        ASSERT_NO_FATAL_FAILURE(checkArrival(h, walker, leg.next, leg.entry));
+        ASSERT_NO_FATAL_FAILURE(walk::checkArrival(h, walker, leg.next, leg.entry));
     }
 }
 
@@ -106,13 +69,13 @@ TEST(CatacombDeep, TheSideDoorsLeadWestToTheDeepStairAndBack) {
 TEST(CatacombDeep, TheDeepStairClimbsToTheGitanesCryptsDoor) {
     Harness h(Harness::Options{"", "", 0x51}, registerGameTypes);
     h.engine().log().quiet = true;
-    ASSERT_NO_FATAL_FAILURE(enterWithWhip(h, "scene_51"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_51", false));
     walk::Walker walker(h);
     const std::vector<Step> climb = {{Move::Jump, 604}, {Move::Jump, 556}, {Move::Jump, 508}, {Move::Jump, 460},
                                      {Move::Jump, 412}, {Move::Jump, 364}, {Move::Jump, 316}};
-    if (built(h, "scene_61")) {
+    if (walk::roomBuilt(h, "scene_61")) {
         ASSERT_TRUE(walker.through(climb, "gate_up")) << where(h.engine());
-        checkArrival(h, walker, "scene_61", "negative");
+        walk::checkArrival(h, walker, "scene_61", "negative");
         return;
     }
     // No room behind the door yet: up to just short of it, standing on the landing.
@@ -130,13 +93,13 @@ TEST(CatacombDeep, TheDeepStairClimbsToTheGitanesCryptsDoor) {
 TEST(CatacombDeep, TheDeepStairsPitDropsIntoTheLiftOfTheFallen) {
     Harness h(Harness::Options{"", "", 0x41}, registerGameTypes);
     h.engine().log().quiet = true;
-    if (!built(h, "scene_41"))
+    if (!walk::roomBuilt(h, "scene_41"))
         GTEST_SKIP() << "scene_41 (the lift of the fallen) is not built yet: the deep stair's pit has nowhere to land";
-    ASSERT_NO_FATAL_FAILURE(enterWithWhip(h, "scene_51"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_51", false));
     walk::Walker walker(h);
     // Under the stair's first slab (96..112) and let go over the pit 224..256.
     ASSERT_TRUE(walker.through({{Move::Drop, 240}}, "shaft_down")) << where(h.engine());
-    checkArrival(h, walker, "scene_41", "altposX");
+    walk::checkArrival(h, walker, "scene_41", "altposX");
 }
 
 // West of the pit the crawl-way to the deepest ossuary is 16 high, under a
@@ -146,7 +109,7 @@ TEST(CatacombDeep, TheDeepStairsPitDropsIntoTheLiftOfTheFallen) {
 TEST(CatacombDeep, TheHeroDoesNotFitTheCrawlWayToTheDeepestOssuary) {
     Harness h(Harness::Options{"", "", 0x50}, registerGameTypes);
     h.engine().log().quiet = true;
-    ASSERT_NO_FATAL_FAILURE(enterWithWhip(h, "scene_51"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_51", false));
     walk::Walker walker(h);
     // Under the stair, over the pit to the mouth (x 112), then two seconds
     // pushing west into it, with a jump in the middle.

@@ -36,37 +36,6 @@ HeroVariables* state(Harness& h) {
     return o ? o->get<HeroVariables>() : nullptr;
 }
 
-// Opens `room` with the whip and the ring owned. The flags live on the
-// persistent "HeroVariables", so the room is opened a second time for its
-// enemy controller to see the whip.
-void enterWithAbilities(Harness& h, const char* room) {
-    ASSERT_TRUE(h.loadRoom(room));
-    h.step(2);
-    HeroVariables* hv = state(h);
-    ASSERT_NE(hv, nullptr);
-    hv->whipActive = true;
-    hv->doubleJumpActive = true;
-    ASSERT_TRUE(h.loadRoom(room));
-    h.step(2);
-}
-
-// Right after a room change: the room that opened, and the hero on its entry
-// marker; half a second later still there, standing on the marker's floor.
-void checkArrival(Harness& h, walk::Walker& walker, const char* next, const char* entry) {
-    ASSERT_EQ(h.engine().currentRoom(), next);
-    GameObject* hero = walk::hero(h.engine());
-    GameObject* marker = h.engine().scene().findAny(entry);
-    ASSERT_NE(hero, nullptr);
-    ASSERT_NE(marker, nullptr) << next << " has no " << entry;
-    ASSERT_TRUE(marker->activeInHierarchy()) << next << ": " << entry << " is not active";
-    EXPECT_NEAR(hero->position().x, marker->position().x, 0.5f) << where(h.engine());
-    EXPECT_NEAR(hero->position().y, marker->position().y, 2.f) << where(h.engine());
-    walker.stand(walk::kSettle);
-    EXPECT_TRUE(hero->get<PlayerMovement>()->standing) << "not standing after arriving: " << where(h.engine());
-    EXPECT_NEAR(hero->position().x, marker->position().x, 1.f) << where(h.engine());
-    EXPECT_NEAR(hero->position().y, marker->position().y, 1.f) << where(h.engine());
-}
-
 struct Leg {
     const char* room;
     std::vector<Step> steps;
@@ -99,7 +68,7 @@ const std::vector<Leg> kWing = {
 TEST(CatacombMonk, TheWingsDoorsLeadRoundAndTheOssuaryGivesTheFirstPotion) {
     Harness h(Harness::Options{"", "", 0x17}, registerGameTypes);
     h.engine().log().quiet = true;
-    ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_18"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_18", true));
     walk::Walker walker(h);
     bool climbed = false;
     float climb = 0;
@@ -118,7 +87,7 @@ TEST(CatacombMonk, TheWingsDoorsLeadRoundAndTheOssuaryGivesTheFirstPotion) {
             EXPECT_TRUE(climbed) << leg.room << ": never stood at height " << leg.climb;
         }
         climb = 0;
-        ASSERT_NO_FATAL_FAILURE(checkArrival(h, walker, leg.next, leg.entry));
+        ASSERT_NO_FATAL_FAILURE(walk::checkArrival(h, walker, leg.next, leg.entry));
     }
     HeroVariables* hv = state(h);
     EXPECT_TRUE(hv->potionLvlOneActive);
@@ -134,10 +103,10 @@ TEST(CatacombMonk, TheCloisterShaftDropsIntoTheBonfireChapel) {
     const auto rooms = h.engine().rooms().roomNames();
     if (std::find(rooms.begin(), rooms.end(), "scene_8") == rooms.end())
         GTEST_SKIP() << "scene_8 (the bonfire chapel) is not built yet: the drop from the cloister has nowhere to land";
-    ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_18"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_18", true));
     walk::Walker walker(h);
     ASSERT_TRUE(walker.through({}, "shaft_down")) << where(h.engine());
-    checkArrival(h, walker, "scene_8", "altposX");
+    walk::checkArrival(h, walker, "scene_8", "altposX");
 }
 
 // In the bell loft the hero climbs the ledges to the gallery under the bells
@@ -147,7 +116,7 @@ TEST(CatacombMonk, TheCloisterShaftDropsIntoTheBonfireChapel) {
 TEST(CatacombMonk, TheBellLoftsPotionLiesBeyondTheHeroOnFoot) {
     Harness h(Harness::Options{"", "", 0x31}, registerGameTypes);
     h.engine().log().quiet = true;
-    ASSERT_NO_FATAL_FAILURE(enterWithAbilities(h, "scene_31"));
+    ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_31", true));
     GameObject* chest = h.engine().scene().find("Chest");
     ASSERT_NE(chest, nullptr);
     ChestBehavior* area = chest->findPath("chestArea")->get<ChestBehavior>();

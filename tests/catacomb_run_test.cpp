@@ -16,9 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,8 +176,6 @@ void walkRun(Harness& h, walk::Walker& walker) {
     walker.stand(walk::kSettle);
 }
 
-std::string scriptPath() { return std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/catacomb_run.txt"; }
-
 }  // namespace
 
 TEST(CatacombRun, ANewGameTakesTheWhipMapAndRingAndReachesTheSewers) {
@@ -206,38 +201,24 @@ TEST(CatacombRun, TheScriptEndsInTheSewers) {
         walker.afterFrame = [&] { w.afterFrame(); };
         ASSERT_NO_FATAL_FAILURE(walkRun(h, walker));
         checkInTheSewers(h, w);
-        std::ofstream f(out);
-        f << "# A new game through the catacombs: the whip (scene_3), the map and the cracked block (scene_10),\n"
-             "# a save in scene_20, the ring (scene_22), and over the ring's shelf in scene_11 into the sewers\n"
-             "# (tests/catacomb_run_test.cpp records it). Run it from scene_0:\n"
-             "#   emberwhip --headless --room scene_0 --input tests/data/catacomb_run.txt --frames "
-          << walker.framesRun()
-          << " --dump out.json\n"
-             "# It ends in scene_12 with the hero standing at its `negative`.\n"
-             "# frame  name        value\n"
-          << walker.script();
-        ASSERT_TRUE(f.good()) << out;
+        ASSERT_TRUE(walk::writeRecording(
+            out, "catacomb_run.txt", "scene_0",
+            "# A new game through the catacombs: the whip (scene_3), the map and the cracked block (scene_10),\n"
+            "# a save in scene_20, the ring (scene_22), and over the ring's shelf in scene_11 into the sewers\n"
+            "# (tests/catacomb_run_test.cpp records it). Run it from scene_0:\n",
+            "# It ends in scene_12 with the hero standing at its `negative`.\n", walker))
+            << out;
         return;
     }
 
-    std::ifstream in(scriptPath());
-    ASSERT_TRUE(in) << scriptPath();
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = parseInputScript(text.str(), "tests/data/catacomb_run.txt", error);
-    ASSERT_TRUE(script) << error;
-    const std::string s = text.str();
-    const size_t at = s.find("--frames ");
-    ASSERT_NE(at, std::string::npos);
-    const int frames = std::stoi(s.substr(at + 9));
-
+    auto recording = walk::readRecording("catacomb_run.txt");
+    ASSERT_TRUE(recording);
     Harness h(options(), registerGameTypes);
     h.engine().log().quiet = true;
-    h.setScript(std::move(*script));
+    h.setScript(std::move(recording->events));
     ASSERT_TRUE(h.loadRoom("scene_0"));
     Watcher w(h.engine());
-    for (int f = 0; f < frames && !::testing::Test::HasFatalFailure(); ++f) {
+    for (int f = 0; f < recording->frames && !::testing::Test::HasFatalFailure(); ++f) {
         h.step(1);
         w.afterFrame();
     }

@@ -25,7 +25,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -254,8 +253,6 @@ void checkHome(Harness& h, const Watcher& w) {
 
 Harness::Options quietOptions() { return Harness::Options{"", "", 0x5eed}; }
 
-std::string journeyScriptPath() { return std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/journey.txt"; }
-
 }  // namespace
 
 // A new game from the boot menu, through the intro into scene_0, then the
@@ -297,41 +294,22 @@ TEST(JourneyWalk, TheJourneyScriptEndsHome) {
         walker.afterFrame = [&] { w.afterFrame(); };
         ASSERT_NO_FATAL_FAILURE(walkJourney(h, walker));
         checkHome(h, w);
-        std::ofstream f(out);
-        f << "# The hero's journey through every gate of the catacomb test rooms and home\n"
-             "# (tests/journey_walk_test.cpp records it). Run it from scene_0:\n"
-             "#   emberwhip --headless --room scene_0 --input tests/data/journey.txt --frames "
-          << walker.framesRun()
-          << " --dump out.json\n"
-             "# It ends in scene_0 with the hero standing at (104, 64).\n"
-             "# frame  name        value\n"
-          << walker.script();
-        ASSERT_TRUE(f.good()) << out;
+        ASSERT_TRUE(walk::writeRecording(out, "journey.txt", "scene_0",
+                                         "# The hero's journey through every gate of the catacomb test rooms and home\n"
+                                         "# (tests/journey_walk_test.cpp records it). Run it from scene_0:\n",
+                                         "# It ends in scene_0 with the hero standing at (104, 64).\n", walker))
+            << out;
         return;
     }
 
-    std::ifstream in(journeyScriptPath());
-    ASSERT_TRUE(in) << journeyScriptPath();
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = parseInputScript(text.str(), "tests/data/journey.txt", error);
-    ASSERT_TRUE(script) << error;
-    int frames = 0;
-    {
-        // The frame count is on the script's "--frames" line.
-        const std::string s = text.str();
-        size_t at = s.find("--frames ");
-        ASSERT_NE(at, std::string::npos);
-        frames = std::stoi(s.substr(at + 9));
-    }
-
+    auto recording = walk::readRecording("journey.txt");
+    ASSERT_TRUE(recording);
     Harness h(quietOptions(), registerGameTypes);
     h.engine().log().quiet = true;
-    h.setScript(std::move(*script));
+    h.setScript(std::move(recording->events));
     ASSERT_TRUE(h.loadRoom("scene_0"));
     Watcher w(h.engine());
-    for (int f = 0; f < frames && !::testing::Test::HasFatalFailure(); ++f) {
+    for (int f = 0; f < recording->frames && !::testing::Test::HasFatalFailure(); ++f) {
         h.step(1);
         w.afterFrame();
     }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "hero/PlayerMovement.h"
+#include "platform/core/room_library.h"
+#include "state/HeroVariables.h"
 
 namespace ew::walk {
 
@@ -15,6 +20,73 @@ std::string where(Engine& e) {
     s << e.currentRoom();
     if (GameObject* h = hero(e)) s << " at (" << h->position().x << ", " << h->position().y << ")";
     return s.str();
+}
+
+bool roomBuilt(Harness& h, const std::string& room) {
+    const auto rooms = h.engine().rooms().roomNames();
+    return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
+}
+
+void enterOwning(Harness& h, const char* room, bool ring) {
+    ASSERT_TRUE(h.loadRoom(room));
+    h.step(2);
+    GameObject* o = h.engine().scene().find("HeroVariables");
+    ASSERT_NE(o, nullptr);
+    auto* hv = o->get<game::HeroVariables>();
+    hv->whipActive = true;
+    if (ring) hv->doubleJumpActive = true;
+    ASSERT_TRUE(h.loadRoom(room));
+    h.step(2);
+}
+
+void checkArrival(Harness& h, Walker& walker, const char* next, const char* entry) {
+    ASSERT_EQ(h.engine().currentRoom(), next);
+    GameObject* me = hero(h.engine());
+    GameObject* marker = h.engine().scene().findAny(entry);
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(marker, nullptr) << next << " has no " << entry;
+    ASSERT_TRUE(marker->activeInHierarchy()) << next << ": " << entry << " is not active";
+    EXPECT_NEAR(me->position().x, marker->position().x, 0.5f) << where(h.engine());
+    EXPECT_NEAR(me->position().y, marker->position().y, 2.f) << where(h.engine());
+    walker.stand(kSettle);
+    EXPECT_TRUE(me->get<PlayerMovement>()->standing) << "not standing after arriving: " << where(h.engine());
+    EXPECT_NEAR(me->position().x, marker->position().x, 1.f) << where(h.engine());
+    EXPECT_NEAR(me->position().y, marker->position().y, 1.f) << where(h.engine());
+}
+
+std::optional<Recording> readRecording(const std::string& file) {
+    const std::string path = std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + file;
+    std::ifstream in(path);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto events = parseInputScript(text.str(), "tests/data/" + file, error);
+    if (!events) {
+        ADD_FAILURE() << error;
+        return std::nullopt;
+    }
+    // The frame count is on the header's "--frames" line.
+    const std::string s = text.str();
+    const size_t at = s.find("--frames ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "tests/data/" << file << ": no \"--frames N\" in its header";
+        return std::nullopt;
+    }
+    return Recording{std::move(*events), std::stoi(s.substr(at + 9))};
+}
+
+bool writeRecording(const std::string& path, const std::string& file, const std::string& room, const std::string& about,
+                    const std::string& ending, const Walker& walker) {
+    std::ofstream f(path);
+    f << about << "#   emberwhip --headless --room " << room << " --input tests/data/" << file << " --frames "
+      << walker.framesRun() << " --dump out.json\n"
+      << ending << "# frame  name        value\n"
+      << walker.script();
+    return f.good();
 }
 
 Walker::Walker(Harness& h) : h_(h), origin_(h.frame()) {}

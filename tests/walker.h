@@ -37,6 +37,12 @@ constexpr int kLegFrames = 3600;  // a room crossed within a minute
 GameObject* hero(Engine& e);
 // "scene_2 at (306, 64)": the room and the hero's feet, for messages.
 std::string where(Engine& e);
+// Whether the data folder has a room of that name (rooms still to be built are skipped).
+bool roomBuilt(Harness& h, const std::string& room);
+// Opens `room` with the whip (and the ring) owned. The flags live on the
+// persistent "HeroVariables", so the room is opened a second time for its
+// enemy controller to see the whip.
+void enterOwning(Harness& h, const char* room, bool ring);
 
 class Walker {
 public:
@@ -81,5 +87,23 @@ private:
     bool untilHeld_ = false, heldEnd_ = false;  // intoHold: the leg ends when a gate holds the hero
     std::ostringstream out_;
 };
+
+// Right after a room change: the room that opened, and the hero on its entry
+// marker (active); half a second later still there, standing on its floor.
+void checkArrival(Harness& h, Walker& walker, const char* next, const char* entry);
+
+// A walk kept as an input script (tests/data/NAME.txt), for replaying and for
+// bug reports. Its header names the command line that plays it, frame count
+// included.
+struct Recording {
+    std::vector<ScriptEvent> events;
+    int frames = 0;
+};
+// Reads one from the source tree; nothing, with a failure naming the file, when it cannot.
+std::optional<Recording> readRecording(const std::string& file);
+// Writes the walker's script to `path`: `about` (comment lines), the command line
+// playing it from `room`, `ending` (comment lines), then the events.
+bool writeRecording(const std::string& path, const std::string& file, const std::string& room, const std::string& about,
+                    const std::string& ending, const Walker& walker);
 
 }  // namespace ew::walk
