@@ -1,9 +1,11 @@
 // Room changes and screen fades, driven through the real catacomb rooms: the
 // room reveal, each way of changing room with its timing and "roomId", and
-// every gate of the test rooms landing the hero at the right entry point.
+// every gate of the built rooms landing the hero at the right entry point.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -224,50 +226,69 @@ TEST(WorldGate, AnyPlayerTaggedObjectChangesTheRoom) {
     EXPECT_EQ(run.prefs().getInt("roomId", -1), 0);
 }
 
-// Every way between the test rooms: the hero walks into a gate (or drops into
-// a shaft), the next room opens with the hero at the entry point that matches
-// the room left, facing the way the numbering says, and clear of every gate.
-TEST(WorldGate, EveryGateOfTheCatacombsLandsAtItsEntryPoint) {
+// Every gate of every built exploration room, read from the rooms themselves:
+// the hero steps into it (or drops into a shaft), the next room opens with the
+// hero at the entry point that the two rooms' numbers call for, facing the way
+// the numbering says, and clear of every gate. Gates to rooms with no file yet
+// are left for when they are built.
+TEST(WorldGate, EveryGateOfEveryBuiltRoomLandsAtItsEntryPoint) {
     struct Way {
-        const char* from;
-        const char* gate;
-        const char* to;
-        const char* entry;  // HeroesManager marker the hero lands on
-        bool facingRight;
+        std::string from, gate, to;
+        int fromNum, toNum;
+        bool fromTurned, toTurned;  // HeroesManager.manualLeft of each room
     };
-    const Way ways[] = {
-        {"scene_0", "gate_right", "scene_1", "negative", true},
-        {"scene_0", "gate_up", "scene_10", "negative", true},
-        {"scene_1", "gate_left", "scene_0", "positive", false},
-        {"scene_1", "gate_right", "scene_2", "negative", true},
-        {"scene_1", "gate_up", "scene_11", "negative", true},
-        {"scene_2", "gate_left", "scene_1", "positive", false},
-        {"scene_2", "gate_right", "scene_3", "negative", false},  // scene_3 is entered facing left
-        {"scene_3", "gate_right", "scene_2", "positive", true},   // ...and the way back faces right
-        {"scene_10", "shaft_down", "scene_0", "altposX", false},
-        {"scene_10", "gate_right", "scene_11", "negative", true},
-        {"scene_11", "gate_left", "scene_10", "positive", false},
-        {"scene_11", "shaft_down", "scene_1", "altposX", false},
-    };
+    std::vector<Way> ways;
+    std::map<std::string, std::pair<int, bool>> rooms;  // number and manualLeft of each exploration room
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> gates;  // room -> (gate, next)
+    {
+        GameRun scan("scene_0");
+        const std::regex exploration("scene_(0|[1-9][0-9]*)");
+        for (const std::string& name : scan.engine().rooms().roomNames()) {
+            if (!std::regex_match(name, exploration)) continue;
+            ASSERT_TRUE(scan.h.loadRoom(name));
+            GameObject* hm = scan.find("HeroesManager");
+            ASSERT_NE(hm, nullptr) << name;
+            Behaviour* manager = hm->behaviour("HeroesManager");
+            rooms[name] = {std::stoi(name.substr(6)), manager->type().field("manualLeft")->write(*manager).get<bool>()};
+            for (auto& root : scan.engine().scene().roots())
+                root->visit([&](GameObject& o) {
+                    if (auto* g = o.get<GateBehavior>(); g && o.activeInHierarchy())
+                        gates[name].push_back({o.name, g->nextLevelName});
+                });
+        }
+    }
+    for (auto& [from, list] : gates)
+        for (auto& [gate, to] : list)
+            if (rooms.count(to))
+                ways.push_back({from, gate, to, rooms[from].first, rooms[to].first, rooms[from].second, rooms[to].second});
+    EXPECT_GE(ways.size(), 40u);  // the catacombs alone have more ways than that
+
     for (const Way& w : ways) {
-        SCOPED_TRACE(std::string(w.from) + " " + w.gate + " -> " + w.to);
+        SCOPED_TRACE(w.from + " " + w.gate + " -> " + w.to);
+        const int d = w.toNum - w.fromNum;
+        ASSERT_TRUE(d == 1 || d == -1 || d == 10 || d == -10) << "rooms " << w.fromNum << " and " << w.toNum;
+        // Going right or up arrives at `negative`, going left at `positive`, going down at "altposX".
+        const char* entry = d == -1 ? "positive" : d == -10 ? "altposX" : "negative";
+        // Arrivals face into the room: right at `negative` (left in a turned-round room),
+        // left at `positive` (right when coming out of a turned-round room), left from above.
+        const bool facingRight = d == -1 ? w.fromTurned : d == -10 ? false : !w.toTurned;
         GameRun run(w.from);
         run.frames(70);
-        if (std::string(w.from) == "scene_3") run.prefs().setInt("manualLeft", 1);  // as entering it left it
+        if (w.fromTurned) run.prefs().setInt("manualLeft", 1);  // as entering it left it
         run.touch(w.gate);
         run.frames(64);
         ASSERT_EQ(run.room(), w.to);
         GameObject* hero = run.find("Hero");
         ASSERT_NE(hero, nullptr);
-        GameObject* entry = run.engine().scene().findAny(w.entry);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_NEAR(hero->position().x, entry->position().x, 0.5f);
-        EXPECT_NEAR(hero->position().y, entry->position().y, 2.f);
-        EXPECT_EQ(hero->localScale.x > 0, w.facingRight);
-        if (std::string(w.to) == "scene_3") {
+        GameObject* marker = run.engine().scene().findAny(entry);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_NEAR(hero->position().x, marker->position().x, 0.5f);
+        EXPECT_NEAR(hero->position().y, marker->position().y, 2.f);
+        EXPECT_EQ(hero->localScale.x > 0, facingRight);
+        if (w.toTurned) {
             EXPECT_EQ(run.prefs().getInt("manualLeft"), 1);
         }
-        if (std::string(w.from) == "scene_3") {
+        if (w.fromTurned) {
             EXPECT_EQ(run.prefs().getInt("manualLeft"), 0);
         }
         // Standing at the entry point touches no gate: the room stays.
