@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "hero/PlayerMovement.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
@@ -291,10 +292,12 @@ TEST(WorldGate, EveryGateOfEveryBuiltRoomLandsAtItsEntryPoint) {
         if (w.fromTurned) {
             EXPECT_EQ(run.prefs().getInt("manualLeft"), 0);
         }
-        // Standing at the entry point touches no gate: the room stays.
+        // The marker stands on a floor, and standing there touches no gate: the room stays.
         run.frames(150);
         EXPECT_EQ(run.room(), w.to);
         EXPECT_FALSE(run.holding("Hero", "PlayerMovement"));
+        EXPECT_TRUE(hero->get<PlayerMovement>()->standing);
+        EXPECT_NEAR(hero->position().y, marker->position().y, 1.f);
     }
 }
 
