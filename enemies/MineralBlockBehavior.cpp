@@ -1,11 +1,10 @@
 #include "enemies/MineralBlockBehavior.h"
 
 #include "enemies/ObjectPool.h"
-#include "enemies/screenRipple.h"
+#include "enemies/heroBlows.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/animator.h"
-#include "platform/render/audio_source.h"
 #include "state/HeroVariables.h"
 
 namespace ew::game {
@@ -39,24 +38,16 @@ void MineralBlockBehavior::update() {
 }
 
 void MineralBlockBehavior::soundHit() {
-    auto* hv = heroVariables(variables);
-    if (hv) fx = hv->fxActive;
-    if (!fx || !audio) return;
-    if (auto* src = audio->get<AudioSource>()) {
-        src->clip = hit;
-        src->play();
-    }
+    playHitSound(heroVariables(variables), fx, audio.get(), hit);
 }
 
 void MineralBlockBehavior::onTriggerEnter(GameObject& other) {
     GameObject* poolObj = find("ObjectPool");
     ObjectPool* pool = poolObj ? poolObj->get<ObjectPool>() : nullptr;
-    bool fireball = other.tag == "fireball";
-    if (!fireball && other.tag != "Weapon") return;
-    if (fireball && pool) pool->disableFireball(&other);
+    if (!isHeroBlow(other, pool)) return;
 
     if (lifes < 2) {  // lifes - 1 would be below 1: this blow breaks it
-        breakApart(poolObj);
+        breakApart(pool);
         return;
     }
     soundHit();
@@ -66,14 +57,10 @@ void MineralBlockBehavior::onTriggerEnter(GameObject& other) {
     lifes -= 1;
 }
 
-void MineralBlockBehavior::breakApart(GameObject* poolObj) {
-    auto* hv = heroVariables(variables);
-    if (hv) hv->soundExplosion();
+void MineralBlockBehavior::breakApart(ObjectPool* pool) {
     lifes = 0;
     dead = true;
-    if (ObjectPool* pool = poolObj ? poolObj->get<ObjectPool>() : nullptr) pool->createExplosion(&object());
-    if (hv && hv->specialFX) emitScreenRipple(engine(), object().position().xy());
-    engine().scene().destroy(&object());
+    burstApart(engine(), object(), heroVariables(variables), pool);
 }
 
 }  // namespace ew::game

@@ -17,6 +17,8 @@
 
 namespace ew::game {
 
+class ObjectPool;
+
 class MineralBlockBehavior : public Behaviour {
 public:
     static void declare(TypeBuilder<MineralBlockBehavior>& t);
@@ -37,7 +39,7 @@ public:
     void onTriggerEnter(GameObject& other) override;
 
 private:
-    void breakApart(GameObject* pool);
+    void breakApart(ObjectPool* pool);
 };
 
 }  // namespace ew::game

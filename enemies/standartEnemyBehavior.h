@@ -13,6 +13,8 @@
 
 namespace ew::game {
 
+class ObjectPool;
+
 class standartEnemyBehavior : public Behaviour {
 public:
     static void declare(TypeBuilder<standartEnemyBehavior>& t);
@@ -31,7 +33,7 @@ public:
     void onTriggerEnter(GameObject& other) override;
 
 private:
-    void die(GameObject* pool);
+    void die(ObjectPool* pool);
 };
 
 }  // namespace ew::game

@@ -1,0 +1,49 @@
+#include "enemies/heroBlows.h"
+
+#include "enemies/ObjectPool.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/audio_source.h"
+#include "platform/render/camera.h"
+#include "state/HeroVariables.h"
+
+namespace ew::game {
+
+namespace {
+
+// The RippleEffect on "Main Camera" emits at a world point seen through the
+// main camera. Nothing happens without them.
+void emitScreenRipple(Engine& engine, Vec2 world) {
+    GameObject* cam = engine.scene().find("Main Camera");
+    auto* ripple = cam ? cam->get<RippleEffect>() : nullptr;
+    Camera* view = mainCamera(engine);
+    if (!ripple || !view) return;
+    ripple->emit(view->worldToViewport(world));
+}
+
+}  // namespace
+
+bool isHeroBlow(GameObject& other, ObjectPool* pool) {
+    const bool fireball = other.tag == "fireball";
+    if (!fireball && other.tag != "Weapon") return false;
+    if (fireball && pool) pool->disableFireball(&other);
+    return true;
+}
+
+void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef& hit) {
+    if (hv) fx = hv->fxActive;
+    if (!fx || !audio) return;
+    if (auto* src = audio->get<AudioSource>()) {
+        src->clip = hit;
+        src->play();
+    }
+}
+
+void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool) {
+    if (hv) hv->soundExplosion();
+    if (pool) pool->createExplosion(&self);
+    if (hv && hv->specialFX) emitScreenRipple(engine, self.position().xy());
+    engine.scene().destroy(&self);
+}
+
+}  // namespace ew::game

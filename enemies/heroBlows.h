@@ -1,0 +1,29 @@
+#pragma once
+// What the hero's blows do to whatever they strike, enemies and breakable
+// blocks alike: which contacts are blows, the hit sound, and the burst that
+// ends a struck thing.
+#include "platform/core/assets.h"
+
+namespace ew {
+class Engine;
+class GameObject;
+}  // namespace ew
+
+namespace ew::game {
+
+class HeroVariables;
+class ObjectPool;
+
+// The whip's striking area ("Weapon") and the hero's fireballs ("fireball")
+// are blows; anything else is not. A fireball goes back to the pool.
+bool isHeroBlow(GameObject& other, ObjectPool* pool);
+
+// The hit sound: `fx` is refreshed from the game state's fxActive, and `hit`
+// plays on `audio`'s AudioSource while it is on.
+void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef& hit);
+
+// The end of a struck thing: the explosion sound, an explosion from the pool
+// where it stood, a screen ripple there when specialFX is on, and it is destroyed.
+void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool);
+
+}  // namespace ew::game
