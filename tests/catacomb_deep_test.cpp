@@ -23,17 +23,10 @@ using namespace ew::game;
 
 namespace {
 
+using walk::Leg;
 using walk::Move;
 using walk::Step;
 using walk::where;
-
-struct Leg {
-    const char* room;
-    std::vector<Step> steps;
-    const char* gate;
-    const char* next;
-    const char* entry;
-};
 
 // Jump points sit 10 to 14 units short of the edge they clear:
 // 54: the broken floor 416..448 and the tomb 256..320 (top 112);

@@ -23,18 +23,11 @@ using namespace ew::game;
 
 namespace {
 
+using walk::Leg;
 using walk::Move;
 using walk::Step;
 using walk::hero;
 using walk::where;
-
-struct Leg {
-    const char* room;
-    std::vector<Step> steps;
-    const char* gate;
-    const char* next;
-    const char* entry;  // the marker of the next room's "HeroesManager"
-};
 
 // Jump points are aimed at the edges named in the comments (x ranges, tops).
 const std::vector<Leg>& legs() {

@@ -27,6 +27,7 @@ using namespace ew::game;
 
 namespace {
 
+using walk::Leg;
 using walk::Move;
 using walk::Step;
 using walk::where;
@@ -35,15 +36,6 @@ HeroVariables* state(Harness& h) {
     GameObject* o = h.engine().scene().find("HeroVariables");
     return o ? o->get<HeroVariables>() : nullptr;
 }
-
-struct Leg {
-    const char* room;
-    std::vector<Step> steps;
-    const char* gate;
-    const char* next;
-    const char* entry;
-    float climb = 0;  // a floor height the hero must stand on along the way (0: none)
-};
 
 // From the cloister's statue round the wing and back. The cloister: its shaft
 // 448..480 (jumped both ways) and the ledges 688..768 and 576..656 (tops 112 to

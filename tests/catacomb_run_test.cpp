@@ -33,20 +33,11 @@ using namespace ew::game;
 
 namespace {
 
+using walk::Leg;
 using walk::Move;
 using walk::Step;
 using walk::hero;
 using walk::where;
-
-// One room of the run: the points on the way, then into the gate; the room
-// that opens and the marker of its "HeroesManager" the hero lands on.
-struct Leg {
-    const char* room;
-    std::vector<Step> steps;
-    const char* gate;
-    const char* next;
-    const char* entry;
-};
 
 // Ledge tops and pits the jumps are aimed at are in the comments.
 const std::vector<Leg>& run() {

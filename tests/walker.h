@@ -30,6 +30,17 @@ struct Step {
     int frames = 0;  // Wait: how long
 };
 
+// One room crossed: the points on the way, then into the gate; the room that
+// opens and the marker of its "HeroesManager" the hero should land on.
+struct Leg {
+    const char* room;
+    std::vector<Step> steps;
+    const char* gate;
+    const char* next;
+    const char* entry;
+    float climb = 0;  // a floor height the hero must stand on along the way (0: none)
+};
+
 constexpr int kJumpHold = 40;     // frames the jump button is held: a full jump
 constexpr int kSettle = 30;       // frames the walker stands still on arrival in a room
 constexpr int kLegFrames = 3600;  // a room crossed within a minute
