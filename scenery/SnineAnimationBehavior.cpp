@@ -26,9 +26,10 @@ void SnineAnimationBehavior::update() {
 }
 
 Sequence SnineAnimationBehavior::glint() {
-    co_await wait(kCycle);
-    if (shine && idlePos) shine->setPosition(idlePos->position());
-    cycle_ = startSequence(glint());
+    for (;;) {
+        co_await wait(kCycle);
+        if (shine && idlePos) shine->setPosition(idlePos->position());
+    }
 }
 
 }  // namespace ew::game
