@@ -6,8 +6,8 @@
 //
 // The striking area is a room object of its own (taken out of the hero's tree
 // at start), so that turning it like the hero is not undone by the hero's own
-// mirroring. A torch destroys whatever "Weapon" touches it: a fresh striking
-// area is then made from a copy kept at start, for the next stroke.
+// mirroring. Should anything destroy it, a fresh striking area is made from a
+// copy kept at start, for the next stroke (torches leave the hero's own alone).
 #include <memory>
 
 #include "platform/core/behaviour.h"

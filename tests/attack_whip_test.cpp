@@ -1,8 +1,8 @@
 // The hero's whip stroke and fireball spell in combat_lab: when a stroke is
 // refused, the striking area at the lash's impact frames, the end of the
 // stroke through the animation, the spell 0.2 s after the stroke and its
-// timer, the wall check, the touch shoot button and a torch taking the
-// striking area.
+// timer, the wall check, the touch shoot button and a striking area that
+// something destroyed.
 #include <gtest/gtest.h>
 
 #include "enemies/enemyGroundMovement.h"
@@ -223,12 +223,12 @@ TEST_F(AttackTest, TheShootButtonTakesThePoseEvenWhenItCannotCastYet) {
     EXPECT_EQ(lab.out("Fireball"), 0);
 }
 
-TEST_F(AttackTest, AStrikingAreaTakenByATorchIsMadeAgainForTheNextStroke) {
+TEST_F(AttackTest, ADestroyedStrikingAreaIsMadeAgainForTheNextStroke) {
     press();
     lab.h.step(40);
     GameObject* old = area();
     ASSERT_NE(old, nullptr);
-    lab.scene().destroy(old);  // what a torch does to whatever "Weapon" touches it
+    lab.scene().destroy(old);  // whatever destroyed it, the next stroke has one
     lab.h.step(1);
     press();
     bool struck = false;
