@@ -138,12 +138,22 @@ TEST(WorldMap, BuiltRoomThatDisagreesIsNamed) {
     b.altposX = Vec2{900, 256};
     b.gates = {{"scene_0", {72, 88}, "gate_left"}, {"scene_2", {90, 88}, "gate_right"}, {"scene_5", {500, 88}, "gate_odd"}};
     b.chests = {{"ring", {300, 64}, "Chest"}};
+    b.hero = Vec2{152, 64};                 // the hero plays here ...
+    b.hasPool = false;                      // ... with no pool
+    b.drawnOpen = {"gate_left"};            // and a gate to a room with no file shows its open arch
     Report rep;
     compareBuilt(map, {{"scene_1", b}}, rep);
     EXPECT_TRUE(says(rep.errors, {"rooms/scene_1.json", "currentLevelNum is 2", "numbers it 1"})) << rep.text();
     EXPECT_TRUE(says(rep.errors, {"gate_right to scene_2", "lower left", "right side"})) << rep.text();
     EXPECT_TRUE(says(rep.errors, {"gate_odd leads to scene_5", "does not give this room"})) << rep.text();
     EXPECT_TRUE(says(rep.errors, {"chest \"ring\"", "not on the map of this room"})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"rooms/scene_1.json", "no \"ObjectPool\""})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"gate_left to scene_0", "stays shut", "draws an open arch"})) << rep.text();
+    EXPECT_FALSE(says(rep.errors, {"gate_right to scene_2", "draws an open arch"})) << rep.text();
+    // Both gates lead to rooms this fixture has no file for: listed as shut, not as pending.
+    EXPECT_TRUE(says(rep.shut, {"rooms/scene_1.json", "gate_left to scene_0"})) << rep.text();
+    EXPECT_TRUE(says(rep.shut, {"rooms/scene_1.json", "gate_right to scene_2"})) << rep.text();
+    EXPECT_FALSE(says(rep.pending, {"gate_right", "no file yet"})) << rep.text();
     EXPECT_TRUE(says(rep.pending, {"gate to scene_11", "not built yet"})) << rep.text();
     EXPECT_TRUE(says(rep.placeholders, {"scene_12"})) << rep.text();
 }
