@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
 #include "platform/render/audio_source.h"
 #include "world/LocalFadeEffect.h"
 
@@ -89,11 +90,26 @@ const SavedFlag kSavedFlags[] = {
 constexpr const char* kStartRoom = "scene_0";
 constexpr const char* kIntroRoom = "scene_intro_cutscene";
 
+// The rooms with a save statue, in the order the way through the game reaches them.
+const std::string kStatueRooms[] = {"scene_0",  "scene_2",  "scene_20", "scene_12", "scene_8",  "scene_18", "scene_17",
+                                    "scene_28", "scene_39", "scene_34", "scene_36", "scene_37", "scene_47", "scene_55",
+                                    "scene_65", "scene_69", "scene_76", "scene_74", "scene_61", "scene_72"};
+
 AudioSource* player(const ObjectRef& ref) { return ref ? ref->get<AudioSource>() : nullptr; }
 
 }  // namespace
 
 HeroVariables* heroVariables(const ObjectRef& ref) { return ref ? ref->get<HeroVariables>() : nullptr; }
+
+std::span<const std::string> statueRooms() { return kStatueRooms; }
+
+std::string resumeRoom(const std::string& saved, const std::function<bool(const std::string&)>& exists) {
+    if (!saved.empty() && exists(saved)) return saved;
+    auto end = std::find(std::begin(kStatueRooms), std::end(kStatueRooms), saved);
+    for (auto it = end; it != std::begin(kStatueRooms);)
+        if (exists(*--it)) return *it;
+    return {};
+}
 
 void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
     t.field("mobileUI", &HV::mobileUI)
@@ -293,7 +309,21 @@ void HeroVariables::LoadLastSavedRoom() {
     GameObject* canvas = find("LocalFadeCanvas");
     LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr;
     if (!fade) return;
-    std::string room = engine().prefs().getString("roomname");
+    const std::string saved = engine().prefs().getString("roomname");
+    std::string room = resumeRoom(saved, [this](const std::string& name) { return engine().rooms().resolve(name).has_value(); });
+    if (room != saved) {
+        // A save from another build of the game, or a damaged one: resume where
+        // the game can, never on a dark screen.
+        std::string what = saved.empty() ? "no room was saved" : "the saved room \"" + saved + "\" is not in this game";
+        if (room.empty()) {
+            engine().log().error("continue: " + what + ", and no save statue room is either: staying here");
+            return;
+        }
+        bool statue = std::ranges::find(kStatueRooms, saved) != std::end(kStatueRooms);
+        engine().log().error("continue: " + what + "; resuming at " + room +
+                             (statue ? ", the last save statue room before it that the game has"
+                                     : ", the furthest save statue room the game has"));
+    }
     if (room == kStartRoom && !cutscene_intro) room = kIntroRoom;
     fade->startSequence(fade->DoFadeIn(room));
 }

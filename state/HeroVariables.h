@@ -7,6 +7,8 @@
 // The preference keys written by new game, continue and savePosition are the
 // save format of the game; their table lives in HeroVariables.cpp.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "platform/core/assets.h"
@@ -129,5 +131,13 @@ private:
 
 // The game state behind a reference to "HeroVariables", or nullptr when there is none.
 HeroVariables* heroVariables(const ObjectRef& ref);
+
+// The rooms with a save statue, in the order the way through the game reaches them.
+std::span<const std::string> statueRooms();
+// The room a continue resumes in: `saved` when the game has it (`exists`);
+// otherwise the last statue room before it on the way through the game that
+// the game has, or the last of all those when `saved` is no statue room (or
+// empty); empty when the game has none of them.
+std::string resumeRoom(const std::string& saved, const std::function<bool(const std::string&)>& exists);
 
 }  // namespace ew::game

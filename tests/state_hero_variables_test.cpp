@@ -2,6 +2,7 @@
 // room (game state and fade panel only) and scene_1 (with the player rig).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,51 @@ TEST(StateSave, ContinueWithoutASaveIsANewGame) {
     EXPECT_FALSE(v.whipActive);
     run.seconds(1.1);
     EXPECT_EQ(run.engine().currentRoom(), "scene_intro_cutscene");
+}
+
+// A save whose room this game does not have (a save from a fuller build, or a
+// damaged one) resumes at the last statue room before it on the way through
+// the game that exists, with a message; never on a dark screen.
+TEST(StateSave, ContinueWhoseRoomIsMissingResumesAtTheLastStatueRoomThatExists) {
+    // The rule, on a made-up build that has only the first four statue rooms.
+    const std::set<std::string> built = {"scene_0", "scene_2", "scene_20", "scene_12", "scene_5"};
+    auto has = [&](const std::string& room) { return built.count(room) > 0; };
+    const struct {
+        const char* saved;
+        const char* resumed;
+    } cases[] = {
+        {"scene_2", "scene_2"},    // the game has it: as saved
+        {"scene_5", "scene_5"},    // any room the game has, statue or not
+        {"scene_8", "scene_12"},   // a statue room further on: the last one before it that exists
+        {"scene_72", "scene_12"},
+        {"scene_99", "scene_12"},  // no statue room: the furthest one that exists
+        {"", "scene_12"},          // nothing saved
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::resumeRoom(c.saved, has), c.resumed) << c.saved;
+    EXPECT_EQ(game::resumeRoom("scene_28", [](const std::string&) { return false; }), "");
+
+    // In the game, for a room that will never be built and for a save without a room.
+    for (const char* saved : {"scene_99", ""}) {
+        SCOPED_TRACE(saved);
+        GameRun run;
+        run.prefs().setString("firstrun", "true");
+        run.prefs().setString("roomname", saved);
+        run.prefs().setInt("cutscene_intro", 1);
+        run.vars().ContinueGame();
+        const std::string told = run.engine().log().lines().back();
+        EXPECT_NE(told.find(*saved ? "\"scene_99\" is not in this game" : "no room was saved"), std::string::npos) << told;
+        run.seconds(1.1);
+        const std::string room = run.engine().currentRoom();
+        EXPECT_NE(told.find("resuming at " + room), std::string::npos) << told;
+        GameObject* statue = nullptr;
+        for (auto& root : run.engine().scene().roots())
+            root->visit([&](GameObject& o) {
+                if (o.behaviour("SaveGameBehavior")) statue = &o;
+            });
+        ASSERT_NE(statue, nullptr) << room << " has no save statue";
+        Behaviour* save = statue->behaviour("SaveGameBehavior");
+        EXPECT_EQ(save->type().field("save_level")->write(*save), room);
+    }
 }
 
 TEST(StateSave, SavingNeverClearsAStoredOneExceptTheBossKeys) {

@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "platform/headless/harness.h"
 #include "platform/render/pictures.h"
+#include "state/HeroVariables.h"
 #include "tests/world_checker.h"
 
 using namespace ew;
@@ -156,6 +157,17 @@ TEST(WorldMap, BuiltRoomThatDisagreesIsNamed) {
     EXPECT_FALSE(says(rep.pending, {"gate_right", "no file yet"})) << rep.text();
     EXPECT_TRUE(says(rep.pending, {"gate to scene_11", "not built yet"})) << rep.text();
     EXPECT_TRUE(says(rep.placeholders, {"scene_12"})) << rep.text();
+}
+
+// A continue whose saved room is missing falls back along the game's own list
+// of statue rooms: it must be the map's.
+TEST(WorldMap, TheGamesStatueRoomsAreTheMapsStatueRooms) {
+    WorldMap map = parsed(mapJson());
+    std::set<std::string> onMap, inGame;
+    for (const Room& r : map.rooms)
+        if (r.statue) onMap.insert(r.name);
+    for (const std::string& r : game::statueRooms()) EXPECT_TRUE(inGame.insert(r).second) << r << " twice";
+    EXPECT_EQ(inGame, onMap);
 }
 
 TEST(WorldMap, PictureIsDrawnFromTheData) {
