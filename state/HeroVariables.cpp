@@ -6,6 +6,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
 #include "platform/render/audio_source.h"
+#include "platform/services.h"
+#include "state/LevelDetails.h"
 #include "world/LocalFadeEffect.h"
 
 namespace ew::game {
@@ -97,9 +99,44 @@ const std::string kStatueRooms[] = {"scene_0",  "scene_2",  "scene_20", "scene_1
 
 AudioSource* player(const ObjectRef& ref) { return ref ? ref->get<AudioSource>() : nullptr; }
 
+// The music of each room, first match wins; rooms in no row keep what plays.
+const MusicRow kMusicTable[] = {
+    {RoomMusic::Track, &HV::bgTitle, {"scene_enter_double", "scene_enter"}},
+    {RoomMusic::Track, &HV::bgMain, {"scene_intro_cutscene"}},
+    {RoomMusic::Track, &HV::catacombs_intro,
+     {"scene_0", "scene_1", "scene_3", "scene_5", "scene_7", "scene_8", "scene_10", "scene_19", "scene_21", "scene_22",
+      "scene_50", "scene_51", "scene_53", "scene_54"}},
+    {RoomMusic::FadeOut, nullptr,
+     {"scene_2", "scene_6", "scene_9", "scene_11", "scene_16", "scene_17", "scene_20", "scene_23", "scene_27", "scene_33",
+      "scene_37", "scene_39", "scene_44"}},
+    {RoomMusic::FadeOut, nullptr,
+     {"scene_46", "scene_52", "scene_56", "scene_62", "scene_65", "scene_67", "scene_68", "scene_73", "scene_77",
+      "scene_83"}},
+    {RoomMusic::Track, &HV::bosses_scenes, {"scene_9_cutscene", "scene_57_cutscene"}},
+    {RoomMusic::Track, &HV::sewers, {"scene_12", "scene_13", "scene_15", "scene_32", "scene_34", "scene_36"}},
+    {RoomMusic::Track, &HV::passage, {"scene_24", "scene_26", "scene_28", "scene_43", "scene_45"}},
+    {RoomMusic::Track, &HV::gitanes, {"scene_47", "scene_48", "scene_49", "scene_55", "scene_57", "scene_61"}},
+    {RoomMusic::Track, &HV::temple, {"scene_69", "scene_72", "scene_74", "scene_76", "scene_82", "scene_84"}},
+    {RoomMusic::Track, &HV::bgBossfight, {"scene_boss_monk", "scene_boss_spider"}},
+    {RoomMusic::Track, &HV::bgBossfight_ex, {"scene_boss_evilcat", "scene_90_bossfight_first_phase"}},
+    {RoomMusic::Switch, &HV::truth, {"scene_gem_cutscene"}},
+    {RoomMusic::Switch, &HV::desicion, {"scene_master_maria_good_cutscene", "scene_master_conversation_bad_cutscene"}},
+};
+
+// Where the back button of a phone quits the game.
+bool isTitleRoom(std::string_view room) { return room == "scene_enter" || room == "scene_enter_double"; }
+
 }  // namespace
 
 HeroVariables* heroVariables(const ObjectRef& ref) { return ref ? ref->get<HeroVariables>() : nullptr; }
+
+std::span<const MusicRow> musicTable() { return kMusicTable; }
+
+const MusicRow* musicRowFor(std::span<const MusicRow> table, std::string_view room) {
+    for (const MusicRow& row : table)
+        if (std::ranges::find(row.rooms, room) != row.rooms.end()) return &row;
+    return nullptr;
+}
 
 std::span<const std::string> statueRooms() { return kStatueRooms; }
 
@@ -230,6 +267,37 @@ void HeroVariables::onCreate() {
     prefs.setInt("death", 0);
     prefs.setInt("shots", 0);
     if (!prefs.hasKey("lastrun")) prefs.setInt("lastrun", 0);
+}
+
+void HeroVariables::update() {
+    if (!soundActive) bgFadeOut();
+    GameObject* details = find("LevelDetails");
+    LevelDetails* level = details ? details->get<LevelDetails>() : nullptr;
+    if (level && soundActive) followRoomMusic(level->currentSceneName);
+    else bgFadeOut();
+
+    const Input& input = engine().input();
+    if (input.keyDown("escape") || (input.keyDown("ac back") && level && isTitleRoom(level->currentSceneName)))
+        engine().app().quit(engine());
+}
+
+void HeroVariables::followRoomMusic(std::string_view room) {
+    const MusicRow* row = musicRowFor(kMusicTable, room);
+    if (!row) return;  // the music goes on unchanged
+    if (row->action == RoomMusic::FadeOut) {
+        bgFadeOut();
+        return;
+    }
+    AudioSource* music = player(backgroundMusic);
+    if (!music) return;
+    const ClipRef& track = this->*row->track;
+    if (music->clip != track) {
+        // Switched in at the volume it has: near silence after a quiet room.
+        music->stop();
+        music->clip = track;
+        music->play();
+    }
+    if (row->action == RoomMusic::Track) bgFadeIn();
 }
 
 void HeroVariables::StartNewGame() {
@@ -434,7 +502,8 @@ void HeroVariables::playBGMain() {
 
 void HeroVariables::bgFadeIn() {
     AudioSource* music = player(backgroundMusic);
-    if (music && music->volume < 0.7f) music->volume = std::min(1.f, music->volume + 0.4f * deltaTime());
+    // Fading rises towards 0.7 and never above it; only playBGMain sets more.
+    if (music && music->volume < 0.7f) music->volume = std::min(0.7f, music->volume + 0.4f * deltaTime());
 }
 
 void HeroVariables::bgFadeOut() {

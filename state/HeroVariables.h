@@ -10,6 +10,8 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
@@ -121,8 +123,11 @@ public:
     void bgFadeOut();
 
     void onCreate() override;
+    // Music by room, and Escape quitting the game (see below the class).
+    void update() override;
 
 private:
+    void followRoomMusic(std::string_view room);
     Sequence countSecond();
     void playEffect(const ClipRef& clip);
     void setPotionLevel(int level);
@@ -131,6 +136,31 @@ private:
 
 // The game state behind a reference to "HeroVariables", or nullptr when there is none.
 HeroVariables* heroVariables(const ObjectRef& ref);
+
+// Music by room. Each frame the game state looks at the room's name
+// (LevelDetails.currentSceneName) and keeps the room's track playing on its
+// music player, fading the volume in towards 0.7 at 0.4 a second; quiet rooms
+// fade it out at 0.4 a second; the story's two turning points switch tracks
+// without a fade; any other room leaves the music as it is. A track already
+// playing is never restarted. With the music off (`soundActive`), or in a room
+// without LevelDetails, the music fades out (at 0.8 a second with the music
+// off). The same tick quits the game on Escape; a phone has no Escape, and its
+// back button ("AC Back") quits only from the two title rooms, so a stray
+// press never ends a run in play.
+enum class RoomMusic {
+    Track,    // play `track` (switched in at the current volume), fading in
+    Switch,   // play `track`, volume untouched
+    FadeOut,  // fade out whatever plays
+};
+struct MusicRow {
+    RoomMusic action;
+    ClipRef HeroVariables::*track;  // nullptr for FadeOut
+    std::vector<std::string_view> rooms;
+};
+// The table, tested in order.
+std::span<const MusicRow> musicTable();
+// The first row of `table` naming `room`; nullptr when none does.
+const MusicRow* musicRowFor(std::span<const MusicRow> table, std::string_view room);
 
 // The rooms with a save statue, in the order the way through the game reaches them.
 std::span<const std::string> statueRooms();
