@@ -4,7 +4,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
 #include "platform/render/audio_source.h"
+#include "platform/services.h"
+#include "state/LevelDetails.h"
 #include "world/LocalFadeEffect.h"
 
 namespace ew::game {
@@ -89,11 +92,61 @@ const SavedFlag kSavedFlags[] = {
 constexpr const char* kStartRoom = "scene_0";
 constexpr const char* kIntroRoom = "scene_intro_cutscene";
 
+// The rooms with a save statue, in the order the way through the game reaches them.
+const std::string kStatueRooms[] = {"scene_0",  "scene_2",  "scene_20", "scene_12", "scene_8",  "scene_18", "scene_17",
+                                    "scene_28", "scene_39", "scene_34", "scene_36", "scene_37", "scene_47", "scene_55",
+                                    "scene_65", "scene_69", "scene_76", "scene_74", "scene_61", "scene_72"};
+
 AudioSource* player(const ObjectRef& ref) { return ref ? ref->get<AudioSource>() : nullptr; }
+
+// The music of each room, first match wins; rooms in no row keep what plays.
+const MusicRow kMusicTable[] = {
+    {RoomMusic::Track, &HV::bgTitle, {"scene_enter_double", "scene_enter"}},
+    {RoomMusic::Track, &HV::bgMain, {"scene_intro_cutscene"}},
+    {RoomMusic::Track, &HV::catacombs_intro,
+     {"scene_0", "scene_1", "scene_3", "scene_5", "scene_7", "scene_8", "scene_10", "scene_19", "scene_21", "scene_22",
+      "scene_50", "scene_51", "scene_53", "scene_54"}},
+    {RoomMusic::FadeOut, nullptr,
+     {"scene_2", "scene_6", "scene_9", "scene_11", "scene_16", "scene_17", "scene_20", "scene_23", "scene_27", "scene_33",
+      "scene_37", "scene_39", "scene_44"}},
+    {RoomMusic::FadeOut, nullptr,
+     {"scene_46", "scene_52", "scene_56", "scene_62", "scene_65", "scene_67", "scene_68", "scene_73", "scene_77",
+      "scene_83"}},
+    {RoomMusic::Track, &HV::bosses_scenes, {"scene_9_cutscene", "scene_57_cutscene"}},
+    {RoomMusic::Track, &HV::sewers, {"scene_12", "scene_13", "scene_15", "scene_32", "scene_34", "scene_36"}},
+    {RoomMusic::Track, &HV::passage, {"scene_24", "scene_26", "scene_28", "scene_43", "scene_45"}},
+    {RoomMusic::Track, &HV::gitanes, {"scene_47", "scene_48", "scene_49", "scene_55", "scene_57", "scene_61"}},
+    {RoomMusic::Track, &HV::temple, {"scene_69", "scene_72", "scene_74", "scene_76", "scene_82", "scene_84"}},
+    {RoomMusic::Track, &HV::bgBossfight, {"scene_boss_monk", "scene_boss_spider"}},
+    {RoomMusic::Track, &HV::bgBossfight_ex, {"scene_boss_evilcat", "scene_90_bossfight_first_phase"}},
+    {RoomMusic::Switch, &HV::truth, {"scene_gem_cutscene"}},
+    {RoomMusic::Switch, &HV::desicion, {"scene_master_maria_good_cutscene", "scene_master_conversation_bad_cutscene"}},
+};
+
+// Where the back button of a phone quits the game.
+bool isTitleRoom(std::string_view room) { return room == "scene_enter" || room == "scene_enter_double"; }
 
 }  // namespace
 
 HeroVariables* heroVariables(const ObjectRef& ref) { return ref ? ref->get<HeroVariables>() : nullptr; }
+
+std::span<const MusicRow> musicTable() { return kMusicTable; }
+
+const MusicRow* musicRowFor(std::span<const MusicRow> table, std::string_view room) {
+    for (const MusicRow& row : table)
+        if (std::ranges::find(row.rooms, room) != row.rooms.end()) return &row;
+    return nullptr;
+}
+
+std::span<const std::string> statueRooms() { return kStatueRooms; }
+
+std::string resumeRoom(const std::string& saved, const std::function<bool(const std::string&)>& exists) {
+    if (!saved.empty() && exists(saved)) return saved;
+    auto end = std::find(std::begin(kStatueRooms), std::end(kStatueRooms), saved);
+    for (auto it = end; it != std::begin(kStatueRooms);)
+        if (exists(*--it)) return *it;
+    return {};
+}
 
 void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
     t.field("mobileUI", &HV::mobileUI)
@@ -216,6 +269,37 @@ void HeroVariables::onCreate() {
     if (!prefs.hasKey("lastrun")) prefs.setInt("lastrun", 0);
 }
 
+void HeroVariables::update() {
+    if (!soundActive) bgFadeOut();
+    GameObject* details = find("LevelDetails");
+    LevelDetails* level = details ? details->get<LevelDetails>() : nullptr;
+    if (level && soundActive) followRoomMusic(level->currentSceneName);
+    else bgFadeOut();
+
+    const Input& input = engine().input();
+    if (input.keyDown("escape") || (input.keyDown("ac back") && level && isTitleRoom(level->currentSceneName)))
+        engine().app().quit(engine());
+}
+
+void HeroVariables::followRoomMusic(std::string_view room) {
+    const MusicRow* row = musicRowFor(kMusicTable, room);
+    if (!row) return;  // the music goes on unchanged
+    if (row->action == RoomMusic::FadeOut) {
+        bgFadeOut();
+        return;
+    }
+    AudioSource* music = player(backgroundMusic);
+    if (!music) return;
+    const ClipRef& track = this->*row->track;
+    if (music->clip != track) {
+        // Switched in at the volume it has: near silence after a quiet room.
+        music->stop();
+        music->clip = track;
+        music->play();
+    }
+    if (row->action == RoomMusic::Track) bgFadeIn();
+}
+
 void HeroVariables::StartNewGame() {
     Prefs& prefs = engine().prefs();
     prefs.setString("firstrun", "true");
@@ -293,7 +377,21 @@ void HeroVariables::LoadLastSavedRoom() {
     GameObject* canvas = find("LocalFadeCanvas");
     LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr;
     if (!fade) return;
-    std::string room = engine().prefs().getString("roomname");
+    const std::string saved = engine().prefs().getString("roomname");
+    std::string room = resumeRoom(saved, [this](const std::string& name) { return engine().rooms().resolve(name).has_value(); });
+    if (room != saved) {
+        // A save from another build of the game, or a damaged one: resume where
+        // the game can, never on a dark screen.
+        std::string what = saved.empty() ? "no room was saved" : "the saved room \"" + saved + "\" is not in this game";
+        if (room.empty()) {
+            engine().log().error("continue: " + what + ", and no save statue room is either: staying here");
+            return;
+        }
+        bool statue = std::ranges::find(kStatueRooms, saved) != std::end(kStatueRooms);
+        engine().log().error("continue: " + what + "; resuming at " + room +
+                             (statue ? ", the last save statue room before it that the game has"
+                                     : ", the furthest save statue room the game has"));
+    }
     if (room == kStartRoom && !cutscene_intro) room = kIntroRoom;
     fade->startSequence(fade->DoFadeIn(room));
 }
@@ -404,7 +502,8 @@ void HeroVariables::playBGMain() {
 
 void HeroVariables::bgFadeIn() {
     AudioSource* music = player(backgroundMusic);
-    if (music && music->volume < 0.7f) music->volume = std::min(1.f, music->volume + 0.4f * deltaTime());
+    // Fading rises towards 0.7 and never above it; only playBGMain sets more.
+    if (music && music->volume < 0.7f) music->volume = std::min(0.7f, music->volume + 0.4f * deltaTime());
 }
 
 void HeroVariables::bgFadeOut() {

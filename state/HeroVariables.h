@@ -7,7 +7,11 @@
 // The preference keys written by new game, continue and savePosition are the
 // save format of the game; their table lives in HeroVariables.cpp.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
@@ -119,8 +123,11 @@ public:
     void bgFadeOut();
 
     void onCreate() override;
+    // Music by room, and Escape quitting the game (see below the class).
+    void update() override;
 
 private:
+    void followRoomMusic(std::string_view room);
     Sequence countSecond();
     void playEffect(const ClipRef& clip);
     void setPotionLevel(int level);
@@ -129,5 +136,38 @@ private:
 
 // The game state behind a reference to "HeroVariables", or nullptr when there is none.
 HeroVariables* heroVariables(const ObjectRef& ref);
+
+// Music by room. Each frame the game state looks at the room's name
+// (LevelDetails.currentSceneName) and keeps the room's track playing on its
+// music player, fading the volume in towards 0.7 at 0.4 a second; quiet rooms
+// fade it out at 0.4 a second; the story's two turning points switch tracks
+// without a fade; any other room leaves the music as it is. A track already
+// playing is never restarted. With the music off (`soundActive`), or in a room
+// without LevelDetails, the music fades out (at 0.8 a second with the music
+// off). The same tick quits the game on Escape; a phone has no Escape, and its
+// back button ("AC Back") quits only from the two title rooms, so a stray
+// press never ends a run in play.
+enum class RoomMusic {
+    Track,    // play `track` (switched in at the current volume), fading in
+    Switch,   // play `track`, volume untouched
+    FadeOut,  // fade out whatever plays
+};
+struct MusicRow {
+    RoomMusic action;
+    ClipRef HeroVariables::*track;  // nullptr for FadeOut
+    std::vector<std::string_view> rooms;
+};
+// The table, tested in order.
+std::span<const MusicRow> musicTable();
+// The first row of `table` naming `room`; nullptr when none does.
+const MusicRow* musicRowFor(std::span<const MusicRow> table, std::string_view room);
+
+// The rooms with a save statue, in the order the way through the game reaches them.
+std::span<const std::string> statueRooms();
+// The room a continue resumes in: `saved` when the game has it (`exists`);
+// otherwise the last statue room before it on the way through the game that
+// the game has, or the last of all those when `saved` is no statue room (or
+// empty); empty when the game has none of them.
+std::string resumeRoom(const std::string& saved, const std::function<bool(const std::string&)>& exists);
 
 }  // namespace ew::game

@@ -1,6 +1,9 @@
 #pragma once
-// Resumes the saved game as soon as its room starts: the restart room holds it.
+// Resumes the saved game as soon as its room starts, through the title
+// screen's StartGame on `manager`, or through the game state itself when the
+// manager has none.
 #include "platform/core/behaviour.h"
+#include "platform/core/object_ref.h"
 #include "platform/core/registry.h"
 
 namespace ew::game {

@@ -24,8 +24,16 @@ void OptionsBehavior::declare(TypeBuilder<OptionsBehavior>& t) {
 
 std::string playTimeText(int32_t seconds) {
     if (seconds < 0) seconds = 0;
-    int32_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-    return "0" + std::to_string(h) + ":0" + std::to_string(m) + ":0" + std::to_string(s);
+    const int32_t parts[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    // Appended piece by piece into one string (GCC 12 at -O3 warns falsely of
+    // overlapping copies when literals are joined to temporaries with +).
+    std::string text;
+    for (int32_t part : parts) {
+        if (!text.empty()) text += ':';
+        text += '0';
+        text += std::to_string(part);
+    }
+    return text;
 }
 
 void OptionsBehavior::onCreate() {

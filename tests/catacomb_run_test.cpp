@@ -233,7 +233,7 @@ TEST(CatacombRun, TheClimbRoomsOtherWaysLeadOut) {
         // 720..800 (304), L4 832..944 (352) under the shaft up.
         {"scene_21", "negative",
          {{Move::Jump, 294}, {Move::Jump, 412}, {Move::DoubleJump, 556}, {Move::Jump, 684}, {Move::Jump, 796}},
-         "gate_up", nullptr, nullptr},
+         "gate_up", "scene_31", "negative"},
         // Dropped in from the bell loft: off L4 to the raised floor and east.
         {"scene_21", "altposX", {{Move::Drop, 826}}, "gate_right", "scene_22", "negative"},
         // The ledges L1 464..544 (160), L2 336..432 (208), L3 464..544 (256) to
@@ -275,7 +275,7 @@ TEST(CatacombRun, TheClimbRoomsOtherWaysLeadOut) {
         h.step(2);
         walk::Walker walker(h);
         if (!w.next) {
-            EXPECT_TRUE(walker.intoHold(w.steps, w.gate)) << where(h.engine());
+            EXPECT_TRUE(walker.intoShut(w.steps, w.gate)) << where(h.engine());
             EXPECT_NEAR(hero(h.engine())->position().x, h.engine().scene().findAny(w.gate)->position().x, 16.f);
             continue;
         }

@@ -2,6 +2,8 @@
 // room (game state and fade panel only) and scene_1 (with the player rig).
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/render/audio_source.h"
 #include "platform/services.h"
 #include "state/HeroVariables.h"
+#include "state/LevelDetails.h"
 
 using namespace ew;
 using ew::game::HeroVariables;
@@ -253,6 +256,51 @@ TEST(StateSave, ContinueWithoutASaveIsANewGame) {
     EXPECT_EQ(run.engine().currentRoom(), "scene_intro_cutscene");
 }
 
+// A save whose room this game does not have (a save from a fuller build, or a
+// damaged one) resumes at the last statue room before it on the way through
+// the game that exists, with a message; never on a dark screen.
+TEST(StateSave, ContinueWhoseRoomIsMissingResumesAtTheLastStatueRoomThatExists) {
+    // The rule, on a made-up build that has only the first four statue rooms.
+    const std::set<std::string> built = {"scene_0", "scene_2", "scene_20", "scene_12", "scene_5"};
+    auto has = [&](const std::string& room) { return built.count(room) > 0; };
+    const struct {
+        const char* saved;
+        const char* resumed;
+    } cases[] = {
+        {"scene_2", "scene_2"},    // the game has it: as saved
+        {"scene_5", "scene_5"},    // any room the game has, statue or not
+        {"scene_8", "scene_12"},   // a statue room further on: the last one before it that exists
+        {"scene_72", "scene_12"},
+        {"scene_99", "scene_12"},  // no statue room: the furthest one that exists
+        {"", "scene_12"},          // nothing saved
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::resumeRoom(c.saved, has), c.resumed) << c.saved;
+    EXPECT_EQ(game::resumeRoom("scene_28", [](const std::string&) { return false; }), "");
+
+    // In the game, for a room that will never be built and for a save without a room.
+    for (const char* saved : {"scene_99", ""}) {
+        SCOPED_TRACE(saved);
+        GameRun run;
+        run.prefs().setString("firstrun", "true");
+        run.prefs().setString("roomname", saved);
+        run.prefs().setInt("cutscene_intro", 1);
+        run.vars().ContinueGame();
+        const std::string told = run.engine().log().lines().back();
+        EXPECT_NE(told.find(*saved ? "\"scene_99\" is not in this game" : "no room was saved"), std::string::npos) << told;
+        run.seconds(1.1);
+        const std::string room = run.engine().currentRoom();
+        EXPECT_NE(told.find("resuming at " + room), std::string::npos) << told;
+        GameObject* statue = nullptr;
+        for (auto& root : run.engine().scene().roots())
+            root->visit([&](GameObject& o) {
+                if (o.behaviour("SaveGameBehavior")) statue = &o;
+            });
+        ASSERT_NE(statue, nullptr) << room << " has no save statue";
+        Behaviour* save = statue->behaviour("SaveGameBehavior");
+        EXPECT_EQ(save->type().field("save_level")->write(*save), room);
+    }
+}
+
 TEST(StateSave, SavingNeverClearsAStoredOneExceptTheBossKeys) {
     GameRun run;
     HV& v = run.vars();
@@ -386,6 +434,159 @@ TEST(StateMusic, TheMainTuneStartsWithTheGameStateAndFades) {
     music->volume = 0.7f;
     v.bgFadeIn();
     EXPECT_FLOAT_EQ(music->volume, 0.7f);  // fading in stops at 0.7
+}
+
+// Music by room.
+namespace {
+
+// The music as the player hears it, and how often a tune was started.
+struct Heard {
+    std::string clip;
+    float volume;
+    int starts;
+};
+
+struct MusicRun : GameRun {
+    MusicRun() : GameRun("scene_boot") {}
+    AudioSource& music() { return *vars().backgroundMusic->get<AudioSource>(); }
+    // The room the game state reads the music from.
+    void room(const std::string& name) {
+        engine().scene().find("LevelDetails")->get<game::LevelDetails>()->currentSceneName = name;
+    }
+    // What plays, once a tune `clip` plays at `volume`.
+    void playing(const std::string& clip, float volume) {
+        music().clip = ClipRef{clip};
+        music().volume = volume;
+        plays.clear();
+    }
+    Heard heard() {
+        int starts = 0;
+        for (auto& p : plays) starts += p.music ? 1 : 0;
+        return {music().clip.path, music().volume, starts};
+    }
+};
+
+}  // namespace
+
+TEST(StateMusic, TheFirstRowNamingTheRoomWinsAndNamesMatchWhole) {
+    using game::RoomMusic;
+    const game::MusicRow table[] = {
+        {RoomMusic::FadeOut, nullptr, {"scene_2", "scene_6"}},
+        {RoomMusic::Track, &HV::sewers, {"scene_6", "scene_12"}},
+    };
+    EXPECT_EQ(game::musicRowFor(table, "scene_6"), &table[0]);
+    EXPECT_EQ(game::musicRowFor(table, "scene_12"), &table[1]);
+    EXPECT_EQ(game::musicRowFor(table, "scene_1"), nullptr);
+    // The game's own table: whole names only, and rooms it does not name keep their music.
+    const struct {
+        const char* room;
+        std::optional<RoomMusic> action;
+        ClipRef HV::*track;
+    } cases[] = {
+        {"scene_9", RoomMusic::FadeOut, nullptr},
+        {"scene_9_cutscene", RoomMusic::Track, &HV::bosses_scenes},
+        {"scene_90_bossfight_first_phase", RoomMusic::Track, &HV::bgBossfight_ex},
+        {"scene_90_bossfight_second_phase", std::nullopt, nullptr},
+        {"scene_gem_cutscene", RoomMusic::Switch, &HV::truth},
+        {"scene_enter", RoomMusic::Track, &HV::bgTitle},
+        {"Scene_enter_restart", std::nullopt, nullptr},
+        {"scene_29", std::nullopt, nullptr},
+        {"scene_4", std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        const game::MusicRow* row = game::musicRowFor(game::musicTable(), c.room);
+        ASSERT_EQ(row != nullptr, c.action.has_value()) << c.room;
+        if (!row) continue;
+        EXPECT_EQ(row->action, *c.action) << c.room;
+        EXPECT_EQ(row->track, c.track) << c.room;
+    }
+}
+
+// The frame tick, from a tune already playing, one case a line: the room it
+// reads, the music option, and what is heard after the given time (1/60 s frames).
+TEST(StateMusic, EachRoomKeepsFadesOrSwitchesItsTrack) {
+    const std::string catacombs = "music/catacombs.ogg", sewers = "music/sewers.ogg";
+    const struct {
+        const char* what;
+        const char* room;
+        bool musicOn;
+        std::string clip;  // playing before
+        float volume;
+        double seconds;
+        Heard want;
+    } cases[] = {
+        // The sewers replace the catacombs at once, at the volume they had, then fade in.
+        {"a new track", "scene_12", true, catacombs, 0.3f, 0.5, {sewers, 0.5f, 1}},
+        {"fading in stops at 0.7", "scene_12", true, sewers, 0.3f, 1.5, {sewers, 0.7f, 0}},
+        {"the same track goes on", "scene_1", true, catacombs, 0.5f, 0.25, {catacombs, 0.6f, 0}},
+        {"back from silence", "scene_1", true, catacombs, 0.f, 1.0, {catacombs, 0.4f, 0}},
+        {"a quiet room", "scene_2", true, catacombs, 0.7f, 1.0, {catacombs, 0.3f, 0}},
+        {"to silence", "scene_2", true, catacombs, 0.7f, 2.0, {catacombs, 0.f, 0}},
+        {"a room that keeps the music", "scene_4", true, catacombs, 0.45f, 2.0, {catacombs, 0.45f, 0}},
+        {"no LevelDetails", "", true, catacombs, 0.7f, 1.0, {catacombs, 0.3f, 0}},
+        {"a switch, no fade", "scene_gem_cutscene", true, catacombs, 0.45f, 1.0, {"music/truth.ogg", 0.45f, 1}},
+        {"music off, twice as fast", "scene_1", false, catacombs, 0.7f, 0.5, {catacombs, 0.3f, 0}},
+        {"music off in a room that keeps it", "scene_4", false, catacombs, 0.7f, 1.0, {catacombs, 0.f, 0}},
+        {"the title", "scene_enter", true, "music/main.ogg", 1.f, 1.0, {"music/title.ogg", 1.f, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MusicRun run;
+        if (*c.room) run.room(c.room);
+        else run.engine().scene().destroy(run.engine().scene().find("LevelDetails"));
+        run.vars().soundActive = c.musicOn;
+        run.playing(c.clip, c.volume);
+        run.seconds(c.seconds);
+        Heard got = run.heard();
+        EXPECT_EQ(got.clip, c.want.clip);
+        EXPECT_NEAR(got.volume, c.want.volume, 1e-3);
+        EXPECT_EQ(got.starts, c.want.starts);
+    }
+}
+
+// Walking scene_0 -> scene_1 -> scene_2 -> scene_1 with the music off and on
+// again on the way: one start of the catacombs tune for all of it.
+TEST(StateMusic, ATrackIsNeverRestartedByTheNextRoomOrTheOptionComingBack) {
+    MusicRun run;
+    ASSERT_TRUE(run.engine().loadRoom("scene_0"));
+    run.seconds(2);
+    EXPECT_EQ(run.heard().clip, "music/catacombs.ogg");
+    run.playing("music/catacombs.ogg", 0.7f);  // switched in at the first tune's full volume: from 0.7 on
+    const struct {
+        const char* room;
+        bool musicOn;
+        double seconds;
+        float volume;  // after
+    } legs[] = {{"scene_1", true, 1, 0.7f}, {"scene_1", false, 0.5, 0.3f}, {"scene_1", true, 0.5, 0.5f},
+                {"scene_2", true, 0.5, 0.3f}, {"scene_1", true, 1, 0.7f}};
+    for (const auto& leg : legs) {
+        SCOPED_TRACE(std::string(leg.room) + (leg.musicOn ? "" : ", music off"));
+        if (run.engine().currentRoom() != leg.room) {
+            ASSERT_TRUE(run.engine().loadRoom(leg.room));
+        }
+        run.vars().soundActive = leg.musicOn;
+        run.seconds(leg.seconds);
+        EXPECT_EQ(run.heard().clip, "music/catacombs.ogg");
+        EXPECT_NEAR(run.heard().volume, leg.volume, 1e-2);
+    }
+    EXPECT_EQ(run.heard().starts, 0);
+}
+
+// Escape quits anywhere; a phone's back button ("AC Back") only in the title rooms.
+TEST(StateQuit, EscapeQuitsAndThePhonesBackButtonOnlyFromTheTitle) {
+    const struct {
+        const char* room;
+        const char* key;
+        bool quits;
+    } cases[] = {{"scene_1", "escape", true},      {"scene_enter", "escape", true}, {"scene_enter", "ac back", true},
+                 {"scene_enter_double", "ac back", true}, {"scene_1", "ac back", false},  {"scene_1", "space", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + ", " + c.key);
+        GameRun run(c.room);
+        run.h.input().keys = {c.key};
+        run.h.step(1);
+        EXPECT_EQ(run.engine().quitRequested(), c.quits);
+    }
 }
 
 TEST(StateTimer, CountsWholeSecondsAndFinishesTheOneBegun) {

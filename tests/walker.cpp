@@ -132,10 +132,6 @@ bool Walker::frame(int& budget) {
     if (held()) {
         axis(0);
         button("Jump", false, jump_);
-        if (untilHeld_) {
-            heldEnd_ = true;
-            return false;
-        }
     }
     if (h_.engine().currentRoom() != room_) {
         left_ = true;
@@ -159,24 +155,33 @@ bool Walker::through(const std::vector<Step>& steps, const std::string& gate) {
     return cross(steps, g->position().x);
 }
 
-bool Walker::intoHold(const std::vector<Step>& steps, const std::string& gate) {
-    untilHeld_ = true;
-    const bool held = through(steps, gate);
-    untilHeld_ = false;
-    return held;
+bool Walker::intoShut(const std::vector<Step>& steps, const std::string& gate) {
+    GameObject* g = h_.engine().scene().findAny(gate);
+    if (!g) {
+        ADD_FAILURE() << h_.engine().currentRoom() << " has no " << gate;
+        return false;
+    }
+    std::vector<Step> path = steps;
+    path.push_back({Move::Walk, g->position().x});
+    if (!cross(path, std::nullopt)) return false;
+    // Long enough in the gate for one that opened to have held the hero and changed the room.
+    stand(kSettle * 3);
+    if (held() || h_.engine().currentRoom() != room_ || h_.engine().roomPending()) {
+        ADD_FAILURE() << gate << " opened: " << where(h_.engine());
+        return false;
+    }
+    return true;
 }
 
 bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     room_ = h_.engine().currentRoom();
     left_ = false;
-    heldEnd_ = false;
     stand(kSettle);
     std::vector<Step> path = steps;
     if (gateX) path.push_back({Move::Walk, *gateX});
     int budget = kLegFrames;
     auto early = [&] {
         if (left_) ADD_FAILURE() << "left " << room_ << " before the end of the walk, now " << where(h_.engine());
-        if (heldEnd_) ADD_FAILURE() << "held before the end of the walk: " << where(h_.engine());
         return false;
     };
     for (size_t i = 0; i < path.size(); ++i) {
@@ -188,7 +193,7 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
         // and on again once something that held the hero (a save statue) lets go.
         while (dir * (s.x - heroX()) > 0) {
             if (!held()) axis(dir);
-            if (!frame(budget)) return last && gateX ? left_ || heldEnd_ : early();
+            if (!frame(budget)) return last && gateX ? left_ : early();
         }
         switch (s.move) {
             case Move::Walk:
@@ -242,7 +247,7 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     // Into the gate: it holds the hero and the next room opens a second later.
     while (frame(budget)) {
     }
-    return left_ || heldEnd_;
+    return left_;
 }
 
 void Walker::axis(float v) {

@@ -69,9 +69,10 @@ public:
     bool cross(const std::vector<Step>& steps, std::optional<float> gateX);
     // The same toward an object of the room by name (its x).
     bool through(const std::vector<Step>& steps, const std::string& gate);
-    // The same, but done as soon as the gate holds the hero: for gates whose
-    // room has no file yet (the screen darkens and nothing opens).
-    bool intoHold(const std::vector<Step>& steps, const std::string& gate);
+    // The same toward a gate whose room has no file yet: it stays shut, so the
+    // walk ends standing in it, the hero free and the room unchanged a moment
+    // later. False (with a test failure) when stuck, or when the gate opened.
+    bool intoShut(const std::vector<Step>& steps, const std::string& gate);
 
     // Runs frames standing still.
     void stand(int frames);
@@ -95,7 +96,6 @@ private:
     bool jump_ = false, use_ = false, whip_ = false;
     std::string room_;
     bool left_ = false;  // the room changed during the current leg
-    bool untilHeld_ = false, heldEnd_ = false;  // intoHold: the leg ends when a gate holds the hero
     std::ostringstream out_;
 };
 

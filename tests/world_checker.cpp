@@ -456,6 +456,7 @@ std::string Report::text() const {
     };
     group("errors", errors);
     group("pending in built rooms", pending);
+    group("gates that stay shut until their room is built", shut);
     if (!placeholders.empty()) {
         // Many: their names only, a few to a line.
         s += "placeholders, on the map but not built yet (" + std::to_string(placeholders.size()) + "):\n";
@@ -1370,6 +1371,7 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name) {
                 b.bounds = {pos.x + tg->origin.x, pos.y + tg->origin.y, float(cols) * tg->tileSize,
                             float(tg->rows.size()) * tg->tileSize};
             }
+            const Behaviour* sprite = o.behaviour("SpriteRenderer");
             for (const auto& beh : o.behaviours()) {
                 const std::string& type = beh->type().name;
                 BuiltRoom::Place place{"", pos, o.path()};
@@ -1381,6 +1383,10 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name) {
                 } else if (type == "GateBehavior") {
                     place.value = textOf(*beh, "nextLevelName");
                     b.gates.push_back(place);
+                    Json color = sprite ? fieldOf(*sprite, "color") : Json();
+                    bool seen = sprite && !textOf(*sprite, "picture").empty() &&
+                                !(color.is_array() && color.size() == 4 && color[3].is_number() && color[3].get<float>() <= 0);
+                    if (seen && textOf(*beh, "shutPicture").empty()) b.drawnOpen.insert(o.path());
                 } else if (type == "ElevatorTriggerBehavior") {
                     place.value = textOf(*beh, "lvl_name");
                     b.elevators.push_back(place);
@@ -1410,6 +1416,8 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name) {
                     b.scriptNext.push_back(textOf(*beh, "next_level"));
                 } else if (type == "GateController") {
                     b.gateReturns.push_back(textOf(*beh, "prev_lvl"));
+                } else if (type == "ObjectPool") {
+                    b.hasPool = b.hasPool || o.name == "ObjectPool";
                 } else if (type == "HeroesManager") {
                     b.hasManager = true;
                     Json ml = fieldOf(*beh, "manualLeft");
@@ -1463,6 +1471,11 @@ void compareBuilt(const WorldMap& map, const std::map<std::string, BuiltRoom>& b
             continue;
         }
         for (size_t i = 0; i < b.loadErrors.size() && i < 3; ++i) rep.notes.push_back(f + ": while loading: " + b.loadErrors[i]);
+
+        // What the behaviours of a room with the hero rely on.
+        if (b.hero && !b.hasPool)
+            err("the hero plays here but there is no \"ObjectPool\": the fire gem would cast nothing, and nothing struck "
+                "here would bleed, burst or break into chips");
 
         // Name and number.
         if (!b.hasDetails) {
@@ -1520,7 +1533,15 @@ void compareBuilt(const WorldMap& map, const std::map<std::string, BuiltRoom>& b
                 if (kind == "gate" && b.hasTiles && !onSide(b.bounds, g.pos, ex->side))
                     err(std::string(what) + " " + g.object + " to " + g.value + " stands at " + at(g.pos) + ", in the " +
                         sideOf(b.bounds, g.pos) + " of the room, but the map puts it on the " + ex->side + " side");
-                if (!isBuilt(g.value)) pend(std::string(what) + " to " + g.value + ": that room has no file yet");
+                if (!isBuilt(g.value) && kind == "gate") {
+                    // The gate stays shut in play until the room exists; it must look shut too.
+                    rep.shut.push_back(f + ": " + g.object + " to " + g.value);
+                    if (b.drawnOpen.count(g.object))
+                        err("gate " + g.object + " to " + g.value + " stays shut while that room has no file, but still draws an open "
+                            "arch: give its GateBehavior a shutPicture (the Gate prefab has one) or hide its picture");
+                } else if (!isBuilt(g.value)) {
+                    pend(std::string(what) + " to " + g.value + ": that room has no file yet");
+                }
             }
             for (const Exit& e : r->exits) {
                 if (e.kind != kind) continue;

@@ -7,9 +7,11 @@
 // compares every built room (rooms/scene_*.json, loaded through the real room
 // loader) with its entry on the map.
 //
-// Findings come in four kinds: errors (the map or a built room is wrong),
+// Findings come in five kinds: errors (the map or a built room is wrong),
 // pending (a built room does not yet have something the map gives it),
-// placeholders (rooms on the map with no file yet) and notes.
+// shut gates (gates of built rooms to rooms with no file yet: they stay shut
+// in play until the room is built), placeholders (rooms on the map with no
+// file yet) and notes.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -124,6 +126,10 @@ struct BuiltRoom {
     std::vector<std::string> warps, triggers, bossNext, scriptNext, gateReturns;
     std::map<std::string, std::string> bonfireWarps;  // bonfire name -> warplvlname
     bool hasManager = false, manualLeft = false;
+    bool hasPool = false;  // an object "ObjectPool" carrying the pool
+    // Gates (object paths) that would still draw an open arch while shut: a
+    // visible picture and no shut picture to show instead.
+    std::set<std::string> drawnOpen;
     std::optional<Vec2> positive, negative, altposX, hero;
     std::multiset<std::string> kinds;  // enemy and trap kinds found
     int whipBlocks = 0, gemBlocks = 0;
@@ -135,7 +141,7 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name);
 std::map<std::string, BuiltRoom> scanAllRooms(Engine& engine);
 
 struct Report {
-    std::vector<std::string> errors, pending, placeholders, notes;
+    std::vector<std::string> errors, pending, shut, placeholders, notes;
     bool ok() const { return errors.empty(); }
     // Everything, grouped, one finding a line.
     std::string text() const;

@@ -14,8 +14,11 @@
 #include <unistd.h>
 
 #include "game/game.h"
+#include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
+#include "platform/render/audio_source.h"
 #include "platform/render/pictures.h"
+#include "state/HeroVariables.h"
 #include "tests/world_checker.h"
 
 using namespace ew;
@@ -138,14 +141,80 @@ TEST(WorldMap, BuiltRoomThatDisagreesIsNamed) {
     b.altposX = Vec2{900, 256};
     b.gates = {{"scene_0", {72, 88}, "gate_left"}, {"scene_2", {90, 88}, "gate_right"}, {"scene_5", {500, 88}, "gate_odd"}};
     b.chests = {{"ring", {300, 64}, "Chest"}};
+    b.hero = Vec2{152, 64};                 // the hero plays here ...
+    b.hasPool = false;                      // ... with no pool
+    b.drawnOpen = {"gate_left"};            // and a gate to a room with no file shows its open arch
     Report rep;
     compareBuilt(map, {{"scene_1", b}}, rep);
     EXPECT_TRUE(says(rep.errors, {"rooms/scene_1.json", "currentLevelNum is 2", "numbers it 1"})) << rep.text();
     EXPECT_TRUE(says(rep.errors, {"gate_right to scene_2", "lower left", "right side"})) << rep.text();
     EXPECT_TRUE(says(rep.errors, {"gate_odd leads to scene_5", "does not give this room"})) << rep.text();
     EXPECT_TRUE(says(rep.errors, {"chest \"ring\"", "not on the map of this room"})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"rooms/scene_1.json", "no \"ObjectPool\""})) << rep.text();
+    EXPECT_TRUE(says(rep.errors, {"gate_left to scene_0", "stays shut", "draws an open arch"})) << rep.text();
+    EXPECT_FALSE(says(rep.errors, {"gate_right to scene_2", "draws an open arch"})) << rep.text();
+    // Both gates lead to rooms this fixture has no file for: listed as shut, not as pending.
+    EXPECT_TRUE(says(rep.shut, {"rooms/scene_1.json", "gate_left to scene_0"})) << rep.text();
+    EXPECT_TRUE(says(rep.shut, {"rooms/scene_1.json", "gate_right to scene_2"})) << rep.text();
+    EXPECT_FALSE(says(rep.pending, {"gate_right", "no file yet"})) << rep.text();
     EXPECT_TRUE(says(rep.pending, {"gate to scene_11", "not built yet"})) << rep.text();
     EXPECT_TRUE(says(rep.placeholders, {"scene_12"})) << rep.text();
+}
+
+// Every built room, opened with a tune already playing: a second later it plays
+// the track the music table gives its name (a file of the build, and in an
+// area of the map, that area's own music), fades a quiet room's music out, or
+// leaves it alone.
+TEST(WorldMap, EveryBuiltRoomPlaysTheMusicTheTableGivesIt) {
+    WorldMap map = parsed(mapJson());
+    const std::map<std::string, std::string> areaMusic = {{"catacombs", "music/catacombs.ogg"}, {"sewers", "music/sewers.ogg"},
+                                                          {"passage", "music/passage.ogg"},     {"gitanes", "music/gitanes.ogg"},
+                                                          {"temple", "music/temple.ogg"}};
+    Harness h({"", "", 1}, ew::game::registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_TRUE(h.loadRoom("scene_boot"));
+    h.step(1);
+    game::HeroVariables* vars = game::heroVariables(h.engine().scene().find("HeroVariables"));
+    ASSERT_NE(vars, nullptr);
+    AudioSource* music = vars->backgroundMusic->get<AudioSource>();
+    const ClipRef before{"music/before.ogg"};
+    for (const std::string& name : h.engine().rooms().roomNames()) {
+        if (map.testRooms.count(name)) continue;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(h.loadRoom(name));
+        music->clip = before;
+        music->volume = 0.3f;
+        h.step(60);
+        const game::MusicRow* row = game::musicRowFor(game::musicTable(), name);
+        const bool hasDetails = h.engine().scene().find("LevelDetails") != nullptr;
+        if (!hasDetails || (row && row->action == game::RoomMusic::FadeOut)) {
+            EXPECT_EQ(music->clip, before);
+            EXPECT_LT(music->volume, 1e-3);  // 0.3 faded out at 0.4 a second: silent
+        } else if (!row) {
+            EXPECT_EQ(music->clip, before);
+            EXPECT_FLOAT_EQ(music->volume, 0.3f);
+        } else {
+            const ClipRef& track = vars->*row->track;
+            EXPECT_EQ(music->clip, track);
+            EXPECT_TRUE(std::filesystem::exists(h.engine().dataDir() + "/" + track.path)) << track.path << " is not in the build";
+            EXPECT_NEAR(music->volume, row->action == game::RoomMusic::Track ? 0.7f : 0.3f, 1e-3);
+            const Room* r = map.find(name);
+            if (r && r->playable() && areaMusic.count(r->area)) {
+                EXPECT_EQ(track.path, areaMusic.at(r->area)) << "the room lies in the " << r->area;
+            }
+        }
+    }
+}
+
+// A continue whose saved room is missing falls back along the game's own list
+// of statue rooms: it must be the map's.
+TEST(WorldMap, TheGamesStatueRoomsAreTheMapsStatueRooms) {
+    WorldMap map = parsed(mapJson());
+    std::set<std::string> onMap, inGame;
+    for (const Room& r : map.rooms)
+        if (r.statue) onMap.insert(r.name);
+    for (const std::string& r : game::statueRooms()) EXPECT_TRUE(inGame.insert(r).second) << r << " twice";
+    EXPECT_EQ(inGame, onMap);
 }
 
 TEST(WorldMap, PictureIsDrawnFromTheData) {

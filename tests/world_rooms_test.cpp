@@ -16,6 +16,7 @@
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
+#include "platform/render/sprite.h"
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
 #include "world/Fading.h"
@@ -68,6 +69,32 @@ struct GameRun {
         return b && b->type().field("onhold")->write(*b).get<bool>();
     }
 };
+
+// The exploration rooms as built: the number and manualLeft of each, and its
+// active gates with their destinations.
+struct BuiltWays {
+    std::map<std::string, std::pair<int, bool>> rooms;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> gates;  // room -> (gate, next)
+};
+BuiltWays scanBuiltWays() {
+    BuiltWays out;
+    GameRun scan("scene_0");
+    const std::regex exploration("scene_(0|[1-9][0-9]*)");
+    for (const std::string& name : scan.engine().rooms().roomNames()) {
+        if (!std::regex_match(name, exploration)) continue;
+        EXPECT_TRUE(scan.h.loadRoom(name));
+        GameObject* hm = scan.find("HeroesManager");
+        Behaviour* manager = hm ? hm->behaviour("HeroesManager") : nullptr;
+        EXPECT_NE(manager, nullptr) << name;
+        if (!manager) continue;
+        out.rooms[name] = {std::stoi(name.substr(6)), manager->type().field("manualLeft")->write(*manager).get<bool>()};
+        for (auto& root : scan.engine().scene().roots())
+            root->visit([&](GameObject& o) {
+                if (auto* g = o.get<GateBehavior>(); g && o.activeInHierarchy()) out.gates[name].push_back({o.name, g->nextLevelName});
+            });
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -239,29 +266,13 @@ TEST(WorldGate, EveryGateOfEveryBuiltRoomLandsAtItsEntryPoint) {
         bool fromTurned, toTurned;  // HeroesManager.manualLeft of each room
     };
     std::vector<Way> ways;
-    std::map<std::string, std::pair<int, bool>> rooms;  // number and manualLeft of each exploration room
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> gates;  // room -> (gate, next)
-    {
-        GameRun scan("scene_0");
-        const std::regex exploration("scene_(0|[1-9][0-9]*)");
-        for (const std::string& name : scan.engine().rooms().roomNames()) {
-            if (!std::regex_match(name, exploration)) continue;
-            ASSERT_TRUE(scan.h.loadRoom(name));
-            GameObject* hm = scan.find("HeroesManager");
-            ASSERT_NE(hm, nullptr) << name;
-            Behaviour* manager = hm->behaviour("HeroesManager");
-            rooms[name] = {std::stoi(name.substr(6)), manager->type().field("manualLeft")->write(*manager).get<bool>()};
-            for (auto& root : scan.engine().scene().roots())
-                root->visit([&](GameObject& o) {
-                    if (auto* g = o.get<GateBehavior>(); g && o.activeInHierarchy())
-                        gates[name].push_back({o.name, g->nextLevelName});
-                });
-        }
-    }
+    const BuiltWays built = scanBuiltWays();
+    const auto& [rooms, gates] = built;
     for (auto& [from, list] : gates)
         for (auto& [gate, to] : list)
             if (rooms.count(to))
-                ways.push_back({from, gate, to, rooms[from].first, rooms[to].first, rooms[from].second, rooms[to].second});
+                ways.push_back({from, gate, to, rooms.at(from).first, rooms.at(to).first, rooms.at(from).second,
+                                rooms.at(to).second});
     EXPECT_GE(ways.size(), 40u);  // the catacombs alone have more ways than that
 
     for (const Way& w : ways) {
@@ -299,6 +310,50 @@ TEST(WorldGate, EveryGateOfEveryBuiltRoomLandsAtItsEntryPoint) {
         EXPECT_TRUE(hero->get<PlayerMovement>()->standing);
         EXPECT_NEAR(hero->position().y, marker->position().y, 1.f);
     }
+}
+
+// Every gate of the built rooms that leads to a room with no file yet, read
+// from the rooms: walking into it does nothing (no hold, no darkening, no room
+// change, "roomId" untouched), and its arch shows walled up from the start.
+TEST(WorldGate, AGateToARoomNotBuiltStaysShutAndLooksShut) {
+    const BuiltWays built = scanBuiltWays();
+    int shut = 0;
+    for (auto& [from, list] : built.gates)
+        for (auto& [gate, to] : list) {
+            if (built.rooms.count(to)) continue;
+            SCOPED_TRACE(from + " " + gate + " -> " + to);
+            ++shut;
+            GameRun run(from);
+            run.frames(70);
+            run.prefs().setInt("roomId", 77);
+            GameObject* g = run.engine().scene().findAny(gate);
+            ASSERT_NE(g, nullptr);
+            EXPECT_TRUE(g->get<GateBehavior>()->shut());
+            if (auto* sprite = g->get<SpriteRenderer>(); sprite && !g->get<GateBehavior>()->shutPicture.empty()) {
+                EXPECT_EQ(sprite->picture, g->get<GateBehavior>()->shutPicture);
+            }
+            run.touch(gate);
+            run.frames(2);
+            EXPECT_FALSE(run.holding("Hero", "PlayerMovement"));
+            run.frames(120);
+            EXPECT_EQ(run.room(), from);
+            EXPECT_FALSE(run.engine().roomPending());
+            EXPECT_FALSE(run.panel()->activeSelf());
+            EXPECT_EQ(run.prefs().getInt("roomId"), 77);
+        }
+    EXPECT_GE(shut, 1) << "no built room has a gate to a room not built: drop this test's expectation";
+}
+
+TEST(WorldFade, AChangeToARoomTheGameDoesNotHaveIsRefusedBeforeTheScreenDarkens) {
+    GameRun run("scene_1");
+    run.frames(70);
+    GameObject* changer = run.engine().scene().add(std::make_shared<GameObject>("changer"));
+    changer->addBehaviour(run.engine().registry().create("LevelChanger"));
+    ASSERT_TRUE(changer->call("nextLevel", std::string("scene_13")));
+    run.frames(90);
+    EXPECT_EQ(run.room(), "scene_1");
+    EXPECT_FALSE(run.panel()->activeSelf());
+    EXPECT_NE(run.engine().log().lines().back().find("no room \"scene_13\""), std::string::npos);
 }
 
 TEST(WorldFade, ContinueOnThePanelResumesTheSavedRoom) {

@@ -2,16 +2,30 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
+#include "platform/render/sprite.h"
 #include "state/LevelDetails.h"
 #include "world/LocalFadeEffect.h"
 #include "world/PlayerHold.h"
 
 namespace ew::game {
 
-void GateBehavior::declare(TypeBuilder<GateBehavior>& t) { t.field("nextLevelName", &GateBehavior::nextLevelName); }
+void GateBehavior::declare(TypeBuilder<GateBehavior>& t) {
+    t.field("nextLevelName", &GateBehavior::nextLevelName).field("shutPicture", &GateBehavior::shutPicture);
+}
+
+bool GateBehavior::shut() const { return !nextLevelName.empty() && !engine().rooms().resolve(nextLevelName); }
+
+void GateBehavior::onStart() {
+    if (!shut()) return;
+    engine().log().info(engine().currentRoom() + ": " + object().path() + " leads to " + nextLevelName +
+                        ", which is not built yet: the gate stays shut");
+    SpriteRenderer* sprite = object().get<SpriteRenderer>();
+    if (sprite && !shutPicture.empty()) sprite->picture = shutPicture;
+}
 
 void GateBehavior::onTriggerEnter(GameObject& other) {
-    if (other.tag != "Player") return;
+    if (other.tag != "Player" || shut()) return;
     holdPlayerForm(other);
     // Every touch starts its own pass; the room change ends them all.
     startSequence(pass());

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
 #include "world/LocalFadeEffect.h"
 
 namespace ew::game {
@@ -17,6 +18,12 @@ void LevelChanger::nextLevel(const std::string& room) { startSequence(changeLeve
 void LevelChanger::sceneOne() { startSequence(changeLevel("scene_1")); }
 
 Sequence LevelChanger::changeLevel(std::string room) {
+    // A room the game does not have would leave the screen dark for good.
+    if (!engine().rooms().resolve(room)) {
+        engine().log().error(engine().currentRoom() + ": " + object().path() + ": no room \"" + room +
+                             "\" to change to; staying here");
+        co_return;
+    }
     GameObject* canvas = find("LocalFadeCanvas");
     if (LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr) {
         fade->showPanel();

@@ -1,7 +1,8 @@
 #pragma once
 // A room change that room data calls (a button or an animation event): the
 // room fade panel darkens and the room loads 1 s later. "roomId" is left as
-// it is, so the next room places the player as for the last gate.
+// it is, so the next room places the player as for the last gate. A room the
+// game does not have is refused with a message, before the screen darkens.
 #include <string>
 
 #include "platform/core/behaviour.h"

@@ -18,13 +18,36 @@ WOOD, WOOD_L, WOOD_D = "#6a4428", "#8a5c36", "#3e2616"
 IRON, IRON_L = "#4a4450", "#7a7482"
 
 
-def gate():
-    """A stone arch 32 wide, 48 tall, opening on darkness; the floor line is its bottom."""
+def walled_up(s):
+    """Rough blocks that fill the opening of a shut gate: darker than the arch
+    around them, in staggered courses, with no light coming through."""
+    rough = shade(s, -0.22)
+    b = [path("M6,48 L6,18 C6,8 26,8 26,18 L26,48 Z", fill="#1a1222")]
+    for row, y in enumerate(range(41, 20, -5)):
+        x = 6 - (3.5 if row % 2 else 0)
+        while x < 26:
+            x0, x1 = max(x, 6), min(x + 7, 26)
+            if x1 - x0 > 1:
+                b.append(rect(x0 + 0.3, y + 0.3, x1 - x0 - 0.6, 4.4, fill=rough if (row + int(x)) % 3 else shade(rough, -0.06),
+                              stroke=INK, sw=0.5))
+            x += 7
+    b.append(path("M6.3,21 L6.3,18 C6.3,8.4 25.7,8.4 25.7,18 L25.7,21 Z", fill=shade(rough, -0.06), stroke=INK, sw=0.5))
+    b.append(line(16, 11, 16, 21, INK, 0.5))
+    b.append(polyline([(11, 27), (13, 30), (12.5, 33)], INK, 0.5, opacity=0.7))  # a crack through two courses
+    return b
+
+
+def gate(shut=False):
+    """A stone arch 32 wide, 48 tall, opening on darkness; the floor line is its bottom.
+    Shut, the opening is walled up: the way is not there (yet)."""
     defs = linear_gradient("gate_dark", 0, 8, 0, 48, [(0, "#07050a", 1), (0.75, "#1a1222", 1), (1, "#3a2a2a", 1)])
     s, sl, sd = C["stone"], C["stone_light"], C["stone_shade"]
-    b = [path("M6,48 L6,18 C6,8 26,8 26,18 L26,48 Z", fill="url(#gate_dark)"),
-         # floor glow from the next room
-         ellipse(16, 47, 9, 2.4, fill=C["torch"], opacity=0.25)]
+    if shut:
+        defs, b = "", walled_up(s)
+    else:
+        b = [path("M6,48 L6,18 C6,8 26,8 26,18 L26,48 Z", fill="url(#gate_dark)"),
+             # floor glow from the next room
+             ellipse(16, 47, 9, 2.4, fill=C["torch"], opacity=0.25)]
     # jambs of stacked blocks
     for side in (0, 1):
         x = 1 if side == 0 else 26
@@ -195,7 +218,7 @@ ITEMS = [
 def build(art_dir):
     out = []
     pd = os.path.join(art_dir, "props")
-    for name, doc in (("gate", gate()), ("save_statue", save_statue()), ("chest_closed", chest(False)), ("chest_open", chest(True))):
+    for name, doc in (("gate", gate()), ("gate_shut", gate(shut=True)), ("save_statue", save_statue()), ("chest_closed", chest(False)), ("chest_open", chest(True))):
         write(os.path.join(pd, name + ".svg"), doc)
         out.append(f"props/{name}.svg")
     at = Atlas("items", 24 * 7)
