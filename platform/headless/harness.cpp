@@ -31,10 +31,11 @@ bool integer(const std::string& w, int& out, bool& inRange) {
     return true;
 }
 
+// The shortest text that reads back as the same float.
 std::string text(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
 // A call's argument as the operation gets it: an int, a float or text.
