@@ -39,6 +39,7 @@ struct UiState {
     std::vector<ScreenPointer> pointers;
     std::set<std::string> padPressed;  // SDL game controller names: "dpup", "a"
     std::set<std::string> padHeld;     // the pad's buttons held this frame
+    bool controlsHeld = false;         // a button or joystick holds a finger (ui::trackPointers)
     ObjectRef selected;
     uint64_t navigatedFrame = ~uint64_t(0);  // the frame whose navigation keys were handled
 

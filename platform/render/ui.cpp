@@ -337,15 +337,21 @@ void navigate(Engine& engine) {
 }
 
 void trackPointers(Engine& engine) {
-    const UiState& st = engine.presenter().ui();
+    UiState& st = engine.presenter().ui();
+    // No finger on the screen and none held last frame: nothing to hand out.
+    if (st.pointers.empty() && !st.controlsHeld) return;
     std::set<std::string> held;
+    bool anyHeld = false;
     engine.scene().forEachBehaviour([&](Behaviour& b) {
         if (auto* btn = dynamic_cast<UIButton*>(&b)) {
             if (btn->trackPointers(st) && !btn->input.empty()) held.insert(btn->input);
+            anyHeld = anyHeld || btn->held();
         } else if (auto* stick = dynamic_cast<UIJoystick*>(&b); stick && stick->enabled) {
             stick->trackPointers(st);
+            anyHeld = anyHeld || stick->held();
         }
     });
+    st.controlsHeld = anyHeld;
     engine.input().setTouchButtons(std::move(held));
 }
 
