@@ -32,7 +32,7 @@ bool integer(const std::string& w, int& out, bool& inRange) {
 }
 
 // The shortest text that reads back as the same float.
-std::string text(float v) {
+std::string shortest(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
@@ -166,12 +166,12 @@ std::optional<std::string> readInputScript(const std::string& path, std::string&
 std::string formatScriptEvent(const ScriptEvent& ev) {
     std::string s = std::to_string(ev.frame) + " ";
     switch (ev.kind) {
-    case ScriptEvent::Kind::Value: return s + ev.name + " " + text(ev.value);
+    case ScriptEvent::Kind::Value: return s + ev.name + " " + shortest(ev.value);
     case ScriptEvent::Kind::Call: return s + "call " + ev.name + " " + ev.op + (ev.arg ? " " + *ev.arg : "");
     case ScriptEvent::Kind::Finger:
         s += "finger " + std::to_string(ev.finger);
         if (ev.touch == ScriptEvent::Touch::Up) return s + " up";
-        return s + (ev.touch == ScriptEvent::Touch::Down ? " down " : " move ") + text(ev.point.x) + " " + text(ev.point.y);
+        return s + (ev.touch == ScriptEvent::Touch::Down ? " down " : " move ") + shortest(ev.point.x) + " " + shortest(ev.point.y);
     }
     return s;
 }
