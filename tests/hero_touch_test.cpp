@@ -147,7 +147,7 @@ TEST(HeroTouch, AFingerRestingOnTheJumpButtonJumpsAsHighAsTheHeldKey) {
 }
 
 // What a keyboard player does with E at a chest or a statue, a touch player
-// does with the button that shows there, from the first room on.
+// does with the button that shows there; a keyboard game shows none.
 TEST(HeroTouch, TheUseButtonOpensAChestAndTheSaveButtonSaves) {
     struct Case {
         const char* room;
