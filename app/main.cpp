@@ -16,7 +16,7 @@ void usage() {
     std::puts(
         "usage: emberwhip [--room NAME] [--data DIR] [--touch] [--fullscreen] [--size WxH]\n"
         "       emberwhip --headless [--room NAME] [--frames N] [--input FILE] [--dump FILE]\n"
-        "                 [--prefs FILE] [--seed N] [--data DIR] [--size WxH] [--screenshot FRAME FILE]");
+        "                 [--prefs FILE] [--seed N] [--data DIR] [--touch] [--size WxH] [--screenshot FRAME FILE]");
 }
 
 #ifndef EMBERWHIP_TOUCH_DEFAULT
