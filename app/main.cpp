@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/core/files.h"
 #include "platform/headless/harness.h"
 #include "platform/sdl/sdl_main.h"
 
@@ -17,7 +16,7 @@ void usage() {
     std::puts(
         "usage: emberwhip [--room NAME] [--data DIR] [--touch] [--fullscreen] [--size WxH]\n"
         "       emberwhip --headless [--room NAME] [--frames N] [--input FILE] [--dump FILE]\n"
-        "                 [--prefs FILE] [--seed N] [--data DIR] [--size WxH] [--screenshot FRAME FILE]");
+        "                 [--prefs FILE] [--seed N] [--data DIR] [--touch] [--size WxH] [--screenshot FRAME FILE]");
 }
 
 #ifndef EMBERWHIP_TOUCH_DEFAULT
@@ -84,12 +83,12 @@ int runHeadless(const Args& a) {
     ew::Harness h(opts, ew::game::registerGameTypes);
     if (a.screenshotFrame >= 0) h.engine().setPresenter(ew::makeOffscreenPresenter(a.width, a.height));
     if (!a.input.empty()) {
-        std::optional<std::string> text = ew::readFile(a.input);
+        std::string err;
+        std::optional<std::string> text = ew::readInputScript(a.input, err);
         if (!text) {
-            std::fprintf(stderr, "emberwhip: %s: cannot be read\n", a.input.c_str());
+            std::fprintf(stderr, "emberwhip: %s\n", err.c_str());
             return 2;
         }
-        std::string err;
         auto script = ew::parseInputScript(*text, a.input, err);
         if (!script) {
             std::fprintf(stderr, "emberwhip: %s\n", err.c_str());

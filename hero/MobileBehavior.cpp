@@ -12,12 +12,18 @@ void MobileBehavior::declare(TypeBuilder<MobileBehavior>& t) {
     t.op("showUIStuff", &MobileBehavior::showUIStuff).op("showAwatarIcon", &MobileBehavior::showAwatarIcon);
 }
 
+void MobileBehavior::onCreate() {
+    // A touch device (a phone, or --touch on a desktop) always plays with the
+    // controls. Set on creation, so the statues and chests of the first room,
+    // which copy the switch on their start, already see it.
+    if (!engine().config().touchControls && !engine().presenter().touchControls()) return;
+    if (HeroVariables* hv = heroVariables(find("HeroVariables"))) hv->mobileUI = true;
+}
+
 void MobileBehavior::onStart() {
     if (variables) return;
     variables = find("HeroVariables");
     HeroVariables* hv = heroVariables(variables);
-    // A touch device (a phone, or --touch on a desktop) always plays with the controls.
-    if (hv && (engine().config().touchControls || engine().presenter().touchControls())) hv->mobileUI = true;
     if (hv && hv->mobileUI) {
         showUIStuff();
         return;

@@ -23,6 +23,7 @@ public:
     // Shows the cat icon once the morph ball is found, hides it before.
     void showAwatarIcon();
 
+    void onCreate() override;
     void onStart() override;
 };
 

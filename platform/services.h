@@ -38,6 +38,8 @@ struct ScreenPointer {
 struct UiState {
     std::vector<ScreenPointer> pointers;
     std::set<std::string> padPressed;  // SDL game controller names: "dpup", "a"
+    std::set<std::string> padHeld;     // the pad's buttons held this frame
+    bool controlsHeld = false;         // a button or joystick holds a finger (ui::trackPointers)
     ObjectRef selected;
     uint64_t navigatedFrame = ~uint64_t(0);  // the frame whose navigation keys were handled
 
@@ -45,6 +47,8 @@ struct UiState {
     // out pressed and released against the last frame. `taps` went down and up
     // since the last frame: they come pressed and released at once.
     void updatePointers(const std::map<int64_t, Vec2>& held, const std::map<int64_t, Vec2>& taps = {});
+    // Replaces the pad's held buttons, working out `padPressed` against the last frame.
+    void updatePadButtons(const std::set<std::string>& held);
 };
 
 // An RGBA picture read back from the renderer.

@@ -5,17 +5,22 @@
 // (scene_22), back down and across the quiet ossuary (scene_11), whose high
 // shelf only the ring's double jump reaches, into the sewer outfall (scene_12).
 //
-// The run is kept as an input script, tests/data/catacomb_run.txt:
-//   emberwhip --headless --room scene_0 --input tests/data/catacomb_run.txt --frames N --dump out.json
-// (N is in the script's first lines). After a change to these rooms or the
-// hero's tuning, record it again: run CatacombRun.TheScriptEndsInTheSewers
-// with EMBERWHIP_CATACOMB_RUN_OUT set to the script's path.
+// The run is kept as an input script per device, each replayed by a test:
+// tests/data/catacomb_run.txt (the keys' named buttons), catacomb_run_pad.txt
+// (the pad alone: left stick, a, b, x) and catacomb_run_touch.txt (touch alone:
+// fingers on the on-screen controls where they are on the screen, with the
+// touch controls shown), e.g.
+//   emberwhip --headless --touch --room scene_0 --input tests/data/catacomb_run_touch.txt --frames N --dump out.json
+// (the exact command, N included, is in each script's first lines). After a
+// change to these rooms or the hero's tuning, record them again (the walker
+// walks the run on each device and writes the files in the source tree):
+//   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_filter='Devices/CatacombRunScript.*'
+// or one file: --gtest_filter='Devices/CatacombRunScript.EndsInTheSewers/touch'.
 //
 // The climb rooms' other ways (the ring's shaft up in scene_21, the red stone
 // in scene_22, the outfall's doors) are walked one by one in a table below.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,6 +172,16 @@ void walkRun(Harness& h, walk::Walker& walker) {
     walker.stand(walk::kSettle);
 }
 
+// The run's script for each device.
+struct Script {
+    walk::Device device;
+    const char* file;
+};
+
+void PrintTo(const Script& s, std::ostream* os) { *os << s.file; }
+
+class CatacombRunScript : public ::testing::TestWithParam<Script> {};
+
 }  // namespace
 
 TEST(CatacombRun, ANewGameTakesTheWhipMapAndRingAndReachesTheSewers) {
@@ -181,30 +196,32 @@ TEST(CatacombRun, ANewGameTakesTheWhipMapAndRingAndReachesTheSewers) {
 }
 
 // The run as an input script, played the way `emberwhip --headless --room
-// scene_0 --input tests/data/catacomb_run.txt` plays it, ends in the sewers too.
-TEST(CatacombRun, TheScriptEndsInTheSewers) {
-    if (const char* out = std::getenv("EMBERWHIP_CATACOMB_RUN_OUT")) {
-        Harness h(options(), registerGameTypes);
+// scene_0 --input tests/data/catacomb_run.txt` plays it (with `--touch` for
+// touch), ends in the sewers too, on every device.
+TEST_P(CatacombRunScript, EndsInTheSewers) {
+    const Script& script = GetParam();
+    if (walk::recordingAsked()) {
+        Harness h(walk::options(script.device), registerGameTypes);
         h.engine().log().quiet = true;
         ASSERT_TRUE(h.loadRoom("scene_0"));
         Watcher w(h.engine());
-        walk::Walker walker(h);
+        walk::Walker walker(h, script.device);
         walker.afterFrame = [&] { w.afterFrame(); };
         ASSERT_NO_FATAL_FAILURE(walkRun(h, walker));
         checkInTheSewers(h, w);
         ASSERT_TRUE(walk::writeRecording(
-            out, "catacomb_run.txt", "scene_0",
+            script.file, "scene_0",
             "# A new game through the catacombs: the whip (scene_3), the map and the cracked block (scene_10),\n"
             "# a save in scene_20, the ring (scene_22), and over the ring's shelf in scene_11 into the sewers\n"
-            "# (tests/catacomb_run_test.cpp records it). Run it from scene_0:\n",
+            "# (tests/catacomb_run_test.cpp records it)" + walk::playedBy(script.device) + ". Run it from scene_0:\n",
             "# It ends in scene_12 with the hero standing at its `negative`.\n", walker))
-            << out;
+            << script.file;
         return;
     }
 
-    auto recording = walk::readRecording("catacomb_run.txt");
+    auto recording = walk::readRecording(script.file);
     ASSERT_TRUE(recording);
-    Harness h(options(), registerGameTypes);
+    Harness h(walk::options(script.device), registerGameTypes);
     h.engine().log().quiet = true;
     h.setScript(std::move(recording->events));
     ASSERT_TRUE(h.loadRoom("scene_0"));
@@ -215,6 +232,12 @@ TEST(CatacombRun, TheScriptEndsInTheSewers) {
     }
     checkInTheSewers(h, w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, CatacombRunScript,
+                         ::testing::Values(Script{walk::Device::Keys, "catacomb_run.txt"},
+                                           Script{walk::Device::Pad, "catacomb_run_pad.txt"},
+                                           Script{walk::Device::Touch, "catacomb_run_touch.txt"}),
+                         [](const ::testing::TestParamInfo<Script>& p) { return walk::deviceName(p.param.device); });
 
 // Every way of the climb rooms the run does not take, walked from the marker
 // the hero arrives on, with what the way needs. A gate to a room that has no

@@ -1,5 +1,6 @@
 // The touch controls on "Canvas": which are shown for which abilities, and
-// the joystick and the jump button driving the hero through real touches.
+// the joystick, the jump button and the use button driving the hero through
+// real touches, as far as the keys take it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +8,11 @@
 #include "hero/Jump.h"
 #include "hero/MobileBehavior.h"
 #include "hero_lab.h"
+#include "platform/core/room_library.h"
+#include "platform/render/ui.h"
 #include "platform/services.h"
+#include "state/SaveGameBehavior.h"
+#include "world/ChestBehavior.h"
 
 using namespace ew;
 
@@ -94,6 +99,108 @@ TEST(HeroTouch, JoystickAndJumpButtonDriveTheHero) {
     ui.updatePointers({});
     lab.h.step(2);
     EXPECT_NEAR(lab.body()->velocity().x, 0, 1e-3) << "finger off the stick";
+}
+
+// Highest the feet get above the floor of the hero lab under a script that
+// starts once the hero stands.
+float jumpHeight(const char* script, bool touch) {
+    test::HeroLab lab(touch);
+    if (!lab.start({100, 0})) return -1;
+    std::string err;
+    auto events = parseInputScript(script, "jump.txt", err);
+    EXPECT_TRUE(events) << err;
+    if (!events) return -1;
+    for (ScriptEvent& ev : *events) ev.frame += lab.h.frame();  // from now on
+    lab.h.setScript(*events);
+    const float floor = lab.hero()->position().y;
+    float top = floor;
+    for (int i = 0; i < 100; ++i) {
+        lab.h.step(1);
+        top = std::max(top, lab.hero()->position().y);
+    }
+    return top - floor;
+}
+
+// A finger resting on the jump button holds "Jump" as the key does, so it
+// jumps as high (two hero heights); a tap is a tapped key (one).
+TEST(HeroTouch, AFingerRestingOnTheJumpButtonJumpsAsHighAsTheHeldKey) {
+    struct Case {
+        const char* name;
+        bool touch;
+        const char* script;
+        float low, high;
+    };
+    const float key = jumpHeight("0 key:space 1\n60 key:space 0\n", false);
+    EXPECT_GE(key, 64);
+    const Case cases[] = {
+        {"the pad's a held", false, "0 pad:a 1\n60 pad:a 0\n", key - 0.5f, key + 0.5f},
+        // Let go at the top: held longer it would jump again on landing.
+        {"a finger resting on the button", true, "0 finger 2 down 588 56\n38 finger 2 up\n", key - 0.5f, key + 0.5f},
+        {"a tap", true, "0 finger 2 down 588 56\n0 finger 2 up\n", 30, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float h = jumpHeight(c.script, c.touch);
+        EXPECT_GE(h, c.low);
+        EXPECT_LE(h, c.high);
+    }
+}
+
+// What a keyboard player does with E at a chest or a statue, a touch player
+// does with the button that shows there; a keyboard game shows none.
+TEST(HeroTouch, TheUseButtonOpensAChestAndTheSaveButtonSaves) {
+    struct Case {
+        const char* room;
+        const char* at;       // the object the hero is put at
+        const char* control;  // the button that shows there
+    };
+    const Case cases[] = {{"scene_3", "Chest", "useBtn"}, {"scene_0", "save_statue", "saveBtn"}};
+    for (const Case& c : cases) {
+        for (bool touch : {false, true}) {
+            SCOPED_TRACE(std::string(c.room) + (touch ? " by touch" : " by keys"));
+            Harness h(test::HeroLab::options(touch), game::registerGameTypes);
+            h.engine().log().quiet = true;
+            ASSERT_TRUE(h.loadRoom(c.room));
+            h.step(2);
+            GameObject* target = h.engine().scene().findAny(c.at);
+            GameObject* control = h.engine().scene().findPath(std::string("Canvas/") + c.control);
+            ASSERT_NE(target, nullptr);
+            ASSERT_NE(control, nullptr);
+            EXPECT_FALSE(control->activeSelf()) << "away from it";
+            h.engine().scene().find("Hero")->setPosition(target->position().xy() + Vec2{0, -8});
+            h.step(30);
+            ASSERT_EQ(control->activeSelf(), touch) << "shown at it, and only on touch";
+            if (!touch) continue;
+            const Rect r = control->get<UIRect>()->screenRect();
+            ScriptEvent tap;
+            tap.kind = ScriptEvent::Kind::Finger;
+            tap.finger = 3;
+            tap.point = {r.x + r.w / 2, r.y + r.h / 2};
+            h.apply(tap);
+            tap.touch = ScriptEvent::Touch::Up;
+            h.apply(tap);
+            h.step(3);
+            auto* hv = h.engine().scene().find("HeroVariables")->get<game::HeroVariables>();
+            if (std::string(c.at) == "Chest") EXPECT_TRUE(hv->whipActive) << "the whip's chest opened";
+            else EXPECT_EQ(h.engine().prefs().getString("roomname"), "scene_0") << "saved at the statue";
+        }
+    }
+}
+
+// A statue or chest listed before the play UI in the first room of a touch
+// game still knows it plays by touch: the switch is set as the UI is created,
+// before anything starts.
+TEST(HeroTouch, StatuesAndChestsBeforeTheUiKnowTheTouchDevice) {
+    Harness h(test::HeroLab::options(true), game::registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_TRUE(h.engine().rooms().loadFromText(
+        "touch_first.json",
+        R"({"objects": [{"prefab": "HeroVariables"}, {"prefab": "SaveStatue", "name": "statue"},
+                        {"prefab": "Chest"}, {"prefab": "Canvas"}]})",
+        h.engine()));
+    h.step(1);
+    EXPECT_TRUE(h.engine().scene().findAny("statue")->get<game::SaveGameBehavior>()->mobile);
+    EXPECT_TRUE(h.engine().scene().findPath("Chest/chestArea")->get<game::ChestBehavior>()->mobile);
 }
 
 }  // namespace

@@ -11,11 +11,15 @@
 // seen has been used, but for the ways the map (rooms/world.map.json) says need
 // what a new game does not have yet (the whip's cracked block on the stair up
 // from scene_10, the ring's high shelf in scene_11). The same walk is kept as an input
-// script, tests/data/journey.txt, for bug reports:
+// script per device, each replayed by a test: tests/data/journey.txt (the
+// keys' named buttons), journey_pad.txt (the pad alone) and journey_touch.txt
+// (touch alone: fingers on the on-screen controls, shown with --touch):
 //   emberwhip --headless --room scene_0 --input tests/data/journey.txt --frames N --dump out.json
-// (N is in the script's first lines). After a change to the rooms or the
-// hero's tuning, record it again: run JourneyWalk.TheJourneyScriptEndsHome with
-// EMBERWHIP_JOURNEY_OUT set to the script's path, and the walker writes it.
+// (the exact command, N included, is in each script's first lines). After a
+// change to the rooms or the hero's tuning, record them again (the walker
+// walks the journey on each device and writes the files in the source tree):
+//   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_filter='Devices/JourneyScript.*'
+// or one file: --gtest_filter='Devices/JourneyScript.EndsHome/pad'.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -253,6 +257,16 @@ void checkHome(Harness& h, const Watcher& w) {
 
 Harness::Options quietOptions() { return Harness::Options{"", "", 0x5eed}; }
 
+// The journey's script for each device.
+struct Script {
+    walk::Device device;
+    const char* file;
+};
+
+void PrintTo(const Script& s, std::ostream* os) { *os << s.file; }
+
+class JourneyScript : public ::testing::TestWithParam<Script> {};
+
 }  // namespace
 
 // A new game from the boot menu, through the intro into scene_0, then the
@@ -283,28 +297,31 @@ TEST(JourneyWalk, ANewGameWalksThroughEveryGateAndHome) {
 }
 
 // The journey as an input script, run the way `emberwhip --headless --room
-// scene_0 --input tests/data/journey.txt` runs it, ends home as well.
-TEST(JourneyWalk, TheJourneyScriptEndsHome) {
-    if (const char* out = std::getenv("EMBERWHIP_JOURNEY_OUT")) {
-        Harness h(quietOptions(), registerGameTypes);
+// scene_0 --input tests/data/journey.txt` runs it (with `--touch` for touch),
+// ends home as well, on every device.
+TEST_P(JourneyScript, EndsHome) {
+    const Script& script = GetParam();
+    if (walk::recordingAsked()) {
+        Harness h(walk::options(script.device), registerGameTypes);
         h.engine().log().quiet = true;
         ASSERT_TRUE(h.loadRoom("scene_0"));
         Watcher w(h.engine());
-        walk::Walker walker(h);
+        walk::Walker walker(h, script.device);
         walker.afterFrame = [&] { w.afterFrame(); };
         ASSERT_NO_FATAL_FAILURE(walkJourney(h, walker));
         checkHome(h, w);
-        ASSERT_TRUE(walk::writeRecording(out, "journey.txt", "scene_0",
+        ASSERT_TRUE(walk::writeRecording(script.file, "scene_0",
                                          "# The hero's journey through every gate of the catacomb test rooms and home\n"
-                                         "# (tests/journey_walk_test.cpp records it). Run it from scene_0:\n",
+                                         "# (tests/journey_walk_test.cpp records it)" +
+                                             walk::playedBy(script.device) + ". Run it from scene_0:\n",
                                          "# It ends in scene_0 with the hero standing at (104, 64).\n", walker))
-            << out;
+            << script.file;
         return;
     }
 
-    auto recording = walk::readRecording("journey.txt");
+    auto recording = walk::readRecording(script.file);
     ASSERT_TRUE(recording);
-    Harness h(quietOptions(), registerGameTypes);
+    Harness h(walk::options(script.device), registerGameTypes);
     h.engine().log().quiet = true;
     h.setScript(std::move(recording->events));
     ASSERT_TRUE(h.loadRoom("scene_0"));
@@ -315,3 +332,9 @@ TEST(JourneyWalk, TheJourneyScriptEndsHome) {
     }
     checkHome(h, w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, JourneyScript,
+                         ::testing::Values(Script{walk::Device::Keys, "journey.txt"},
+                                           Script{walk::Device::Pad, "journey_pad.txt"},
+                                           Script{walk::Device::Touch, "journey_touch.txt"}),
+                         [](const ::testing::TestParamInfo<Script>& p) { return walk::deviceName(p.param.device); });

@@ -3,15 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "hero/PlayerMovement.h"
 #include "platform/core/room_library.h"
+#include "platform/physics/physics.h"
+#include "platform/render/ui.h"
 #include "state/HeroVariables.h"
 
 namespace ew::walk {
 
 using game::PlayerMovement;
+
+const char* deviceName(Device d) {
+    switch (d) {
+    case Device::Keys: return "keys";
+    case Device::Pad: return "pad";
+    case Device::Touch: return "touch";
+    }
+    return "?";
+}
+
+std::string playedBy(Device d) {
+    switch (d) {
+    case Device::Keys: return "";
+    case Device::Pad: return ",\n# played by the pad alone (the left stick walks; a jumps, b uses, x whips)";
+    case Device::Touch:
+        return ",\n# played by touch alone: fingers on the on-screen controls where they are on the 640 x 360 screen\n"
+               "# (finger 1 on the joystick, 2 on the jump button, 3 on the attack, use or save button)";
+    }
+    return "";
+}
 
 GameObject* hero(Engine& e) { return e.scene().find("Hero"); }
 
@@ -79,23 +102,40 @@ std::optional<Recording> readRecording(const std::string& file) {
     return Recording{std::move(*events), std::stoi(s.substr(at + 9))};
 }
 
-bool writeRecording(const std::string& path, const std::string& file, const std::string& room, const std::string& about,
-                    const std::string& ending, const Walker& walker) {
-    std::ofstream f(path);
-    f << about << "#   emberwhip --headless --room " << room << " --input tests/data/" << file << " --frames "
-      << walker.framesRun() << " --dump out.json\n"
+bool recordingAsked() {
+    const char* v = std::getenv("EMBERWHIP_RECORD");
+    return v && *v && std::string(v) != "0";
+}
+
+bool writeRecording(const std::string& file, const std::string& room, const std::string& about, const std::string& ending,
+                    const Walker& walker) {
+    std::ofstream f(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + file);
+    f << about << "#   emberwhip --headless" << (walker.device() == Device::Touch ? " --touch" : "") << " --room " << room
+      << " --input tests/data/" << file << " --frames " << walker.framesRun() << " --dump out.json\n"
       << ending << "# frame  name        value\n"
       << walker.script();
     return f.good();
 }
 
-Walker::Walker(Harness& h) : h_(h), origin_(h.frame()) {}
+Harness::Options options(Device device) {
+    Harness::Options o;
+    o.touchControls = device == Device::Touch;
+    return o;
+}
+
+Walker::Walker(Harness& h, Device device) : h_(h), device_(device), origin_(h.frame()) {}
 
 int Walker::framesRun() const { return h_.frame() - origin_; }
 
 float Walker::heroX() {
     GameObject* h = hero(h_.engine());
     return h ? h->position().x : 0.f;
+}
+
+float Walker::heroRise() {
+    GameObject* h = hero(h_.engine());
+    auto* rb = h ? h->get<Rigidbody2D>() : nullptr;
+    return rb ? rb->velocity().y : 0.f;
 }
 
 bool Walker::standing() {
@@ -117,7 +157,7 @@ void Walker::step() {
 
 void Walker::stand(int frames) {
     axis(0);
-    button("Jump", false, jump_);
+    button(Control::Jump, false);
     for (int f = 0; f < frames && !::testing::Test::HasFatalFailure(); ++f) step();
 }
 
@@ -131,7 +171,7 @@ bool Walker::frame(int& budget) {
     // Held by a gate: the screen darkens, and the player lets go.
     if (held()) {
         axis(0);
-        button("Jump", false, jump_);
+        button(Control::Jump, false);
     }
     if (h_.engine().currentRoom() != room_) {
         left_ = true;
@@ -142,6 +182,12 @@ bool Walker::frame(int& budget) {
 
 bool Walker::hold(int frames, int& budget) {
     for (int f = 0; f < frames; ++f)
+        if (!frame(budget)) return false;
+    return true;
+}
+
+bool Walker::holdWhileRising(int& budget) {
+    for (int f = 0; f < kJumpHold && (f < 2 || heroRise() > 0); ++f)
         if (!frame(budget)) return false;
     return true;
 }
@@ -205,16 +251,32 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
                 while (!standing())
                     if (!frame(budget)) return early();
                 axis(after);
-                button("Jump", true, jump_);
+                button(Control::Jump, true);
+                if (device_ == Device::Touch) {
+                    // A finger held on the jump button jumps again in the air
+                    // once 0.1 s has passed: a short press, let go, and press
+                    // again at the top for the ring's jump; a single jump is
+                    // let go at its top, before it lands.
+                    if (s.move == Move::DoubleJump) {
+                        if (!hold(5, budget)) return early();
+                        button(Control::Jump, false);
+                        while (heroRise() > 0)
+                            if (!frame(budget)) return early();
+                        button(Control::Jump, true);
+                    }
+                    if (!holdWhileRising(budget)) return early();
+                    button(Control::Jump, false);
+                    break;
+                }
                 if (s.move == Move::DoubleJump) {
                     // Up to near the top of the first jump, let go, and jump again.
                     if (!hold(kJumpHold / 2, budget)) return early();
-                    button("Jump", false, jump_);
+                    button(Control::Jump, false);
                     if (!hold(2, budget)) return early();
-                    button("Jump", true, jump_);
+                    button(Control::Jump, true);
                 }
                 if (!hold(kJumpHold, budget)) return early();
-                button("Jump", false, jump_);
+                button(Control::Jump, false);
                 break;
             case Move::Drop:
                 axis(0);
@@ -227,11 +289,10 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
                 axis(0);
                 while (!standing())
                     if (!frame(budget)) return early();
-                bool& state = s.move == Move::Use ? use_ : whip_;
-                const char* name = s.move == Move::Use ? "Fire1" : "Fire3";
-                button(name, true, state);
+                const Control c = s.move == Move::Use ? Control::Use : Control::Whip;
+                button(c, true);
                 if (!hold(1, budget)) return early();
-                button(name, false, state);
+                button(c, false);
                 // The stroke or the chest's opening plays out.
                 if (!hold(s.move == Move::Whip ? 45 : 20, budget)) return early();
                 break;
@@ -250,20 +311,83 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     return left_;
 }
 
+void Walker::send(ScriptEvent ev) {
+    ev.frame = framesRun();
+    h_.apply(ev);
+    out_ << formatScriptEvent(ev) << "\n";
+}
+
+void Walker::finger(int id, std::optional<Vec2> at) {
+    ScriptEvent ev;
+    ev.kind = ScriptEvent::Kind::Finger;
+    ev.finger = id;
+    if (!at) {
+        if (!fingersDown_.erase(id)) return;
+        ev.touch = ScriptEvent::Touch::Up;
+    } else {
+        ev.touch = fingersDown_.insert(id).second ? ScriptEvent::Touch::Down : ScriptEvent::Touch::Move;
+        ev.point = *at;
+    }
+    send(ev);
+}
+
+// The centre of a touch control of the play UI, where a finger goes; nothing
+// (with a failure) when it is not shown.
+std::optional<Vec2> Walker::centreOf(const char* control) {
+    GameObject* o = h_.engine().scene().findPath(std::string("Canvas/") + control);
+    auto* rect = o ? o->get<UIRect>() : nullptr;
+    if (!rect || !o->activeInHierarchy()) {
+        ADD_FAILURE() << "the touch control " << control << " is not shown: " << where(h_.engine());
+        return std::nullopt;
+    }
+    const Rect r = rect->screenRect();
+    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+}
+
 void Walker::axis(float v) {
     if (v == axis_) return;
     axis_ = v;
-    if (v == 0) h_.input().forcedAxes.erase("Horizontal");
-    else h_.input().forcedAxes["Horizontal"] = v;
-    out_ << framesRun() << " Horizontal " << v << "\n";
+    ScriptEvent ev;
+    switch (device_) {
+    case Device::Keys: ev.name = "Horizontal"; break;
+    case Device::Pad: ev.name = "pad:leftx"; break;
+    case Device::Touch: {
+        // Finger 1 on the joystick, pushed all the way to one side, or lifted.
+        if (v == 0) return finger(1, std::nullopt);
+        GameObject* o = h_.engine().scene().findPath("Canvas/joystick");
+        auto* stick = o ? o->get<UIJoystick>() : nullptr;
+        const std::optional<Vec2> c = centreOf("joystick");
+        if (!stick || !c) return;
+        const float travel = stick->radius > 0 ? stick->radius : o->get<UIRect>()->screenRect().w / 2;
+        return finger(1, *c + Vec2{v * travel, 0});
+    }
+    }
+    ev.value = v;
+    send(ev);
 }
 
-void Walker::button(const char* name, bool on, bool& state) {
+void Walker::button(Control c, bool on) {
+    bool& state = c == Control::Jump ? jump_ : c == Control::Use ? use_ : whip_;
     if (on == state) return;
     state = on;
-    if (on) h_.input().forcedButtons.insert(name);
-    else h_.input().forcedButtons.erase(name);
-    out_ << framesRun() << " " << name << " " << (on ? 1 : 0) << "\n";
+    if (device_ == Device::Touch) {
+        // The use button shows at a chest, the save button at a statue.
+        const char* control = c == Control::Jump ? "jumpBtn" : c == Control::Whip ? "shootBtn" : nullptr;
+        if (c == Control::Use) {
+            GameObject* save = h_.engine().scene().findPath("Canvas/saveBtn");
+            control = save && save->activeInHierarchy() ? "saveBtn" : "useBtn";
+        }
+        const int id = c == Control::Jump ? 2 : 3;
+        if (!on) return finger(id, std::nullopt);
+        if (const std::optional<Vec2> at = centreOf(control)) finger(id, *at);
+        return;
+    }
+    static const char* const kKeys[] = {"Jump", "Fire1", "Fire3"};
+    static const char* const kPad[] = {"pad:a", "pad:b", "pad:x"};
+    ScriptEvent ev;
+    ev.name = (device_ == Device::Pad ? kPad : kKeys)[int(c)];
+    ev.value = on ? 1.f : 0.f;
+    send(ev);
 }
 
 }  // namespace ew::walk

@@ -1,11 +1,14 @@
 #pragma once
-// A scripted player for tests that walk the real rooms: holds "Horizontal",
-// "Jump", "Fire1" (use) and "Fire3" (whip) the way a keyboard would, point by
-// point across a room and into a gate, and writes every change down as a line
-// of an input script (so a walk can be replayed with `emberwhip --headless
-// --input`, or attached to a bug report).
+// A scripted player for tests that walk the real rooms: walks, jumps, uses
+// (chests, statues) and whips point by point across a room and into a gate,
+// on one device: the named buttons the keys hold ("Horizontal", "Jump",
+// "Fire1", "Fire3"), the pad (left stick, a, b, x), or fingers on the touch
+// controls at their places on the screen. It writes every change down as a
+// line of an input script (so a walk can be replayed with `emberwhip
+// --headless --input`, or attached to a bug report).
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +44,17 @@ struct Leg {
     float climb = 0;  // a floor height the hero must stand on along the way (0: none)
 };
 
+// How the walker plays. Keys: the named buttons the keyboard holds. Pad: the
+// left stick pushed all the way, a (jump), b (use), x (whip). Touch: finger 1
+// on the joystick, finger 2 on the jump button, finger 3 on the attack button
+// or the use (or save) button the hero stands at; the touch controls must be
+// shown (Harness::Options::touchControls, `--touch`).
+enum class Device { Keys, Pad, Touch };
+const char* deviceName(Device d);  // "keys", "pad", "touch"
+// For a recording's header: "" for keys, else a line break and how it is played
+// ("# by the pad alone: ...").
+std::string playedBy(Device d);
+
 constexpr int kJumpHold = 40;     // frames the jump button is held: a full jump
 constexpr int kSettle = 30;       // frames the walker stands still on arrival in a room
 constexpr int kLegFrames = 3600;  // a room crossed within a minute
@@ -57,7 +71,8 @@ void enterOwning(Harness& h, const char* room, bool ring);
 
 class Walker {
 public:
-    explicit Walker(Harness& h);
+    explicit Walker(Harness& h, Device device = Device::Keys);
+    Device device() const { return device_; }
 
     // Called after every frame the walker runs (a test's own checks).
     std::function<void()> afterFrame;
@@ -81,19 +96,29 @@ public:
     int framesRun() const;
 
 private:
+    enum class Control { Jump, Use, Whip };
     float heroX();
+    float heroRise();  // the hero's vertical speed
     bool standing();
     bool held();
     void step();
     bool frame(int& budget);
     bool hold(int frames, int& budget);
+    // A finger's jump: held while the hero rises (the touch jump button jumps
+    // again each frame it is held, so it must be off before landing).
+    bool holdWhileRising(int& budget);
     void axis(float v);
-    void button(const char* name, bool on, bool& state);
+    void button(Control c, bool on);
+    void send(ScriptEvent ev);
+    void finger(int id, std::optional<Vec2> at);  // down or moved to `at`, or up
+    std::optional<Vec2> centreOf(const char* control);
 
     Harness& h_;
+    Device device_;
     int origin_;
     float axis_ = 0;
     bool jump_ = false, use_ = false, whip_ = false;
+    std::set<int> fingersDown_;
     std::string room_;
     bool left_ = false;  // the room changed during the current leg
     std::ostringstream out_;
@@ -112,9 +137,16 @@ struct Recording {
 };
 // Reads one from the source tree; nothing, with a failure naming the file, when it cannot.
 std::optional<Recording> readRecording(const std::string& file);
-// Writes the walker's script to `path`: `about` (comment lines), the command line
-// playing it from `room`, `ending` (comment lines), then the events.
-bool writeRecording(const std::string& path, const std::string& file, const std::string& room, const std::string& about,
-                    const std::string& ending, const Walker& walker);
+// Whether the replay tests are asked to record their walks again instead
+// (EMBERWHIP_RECORD=1 in the environment): each writes its own file in the
+// source tree's tests/data/.
+bool recordingAsked();
+// Writes the walker's script to tests/data/`file` in the source tree: `about`
+// (comment lines), the command line playing it from `room` (with `--touch` for
+// a touch walk), `ending` (comment lines), then the events.
+bool writeRecording(const std::string& file, const std::string& room, const std::string& about, const std::string& ending,
+                    const Walker& walker);
+// The harness options a walk on `device` plays with: the touch controls shown for touch.
+Harness::Options options(Device device);
 
 }  // namespace ew::walk

@@ -6,6 +6,7 @@
 #include "platform/core/tile_grid.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_types.h"
+#include "platform/render/ui.h"
 #include "platform/settings/settings.h"
 #include "platform/video/video_player.h"
 #include "platform/services.h"
@@ -140,6 +141,7 @@ void Engine::frame(const RawInput& raw, float realDelta) {
 
     applyPendingLoad();
     scene_.runStarts();
+    ui::trackPointers(*this);  // fingers on the touch controls, before anything reads the input
     physicsTicks();
     scene_.update();
     scheduler_.resume();

@@ -60,6 +60,8 @@ bool newlyHeld(const std::set<std::string>& now, const std::set<std::string>& be
 void Input::beginFrame(const RawInput& raw) {
     before_ = std::move(now_);
     now_ = raw;
+    touchBefore_ = std::move(touchNow_);
+    touchNow_.clear();
     if (newlyHeld(now_.keys, before_.keys)) {
         lastDevice_ = "keys";
         return;
@@ -80,25 +82,19 @@ float Input::axis(std::string_view name) const {
     return stick(b, now_.padAxes);
 }
 
-bool Input::held(const std::set<std::string>& keys, const std::set<std::string>& pads,
-                 const std::set<std::string>& forced, std::string_view name) const {
-    if (forced.count(std::string(name))) return true;
+bool Input::held(const RawInput& raw, const std::set<std::string>& touch, std::string_view name) const {
+    const std::string n(name);
+    if (raw.forcedButtons.count(n) || touch.count(n)) return true;
     auto it = bindings_.buttons.find(name);
     if (it == bindings_.buttons.end()) return false;
-    return anyOf(it->second.keys, keys) || anyOf(it->second.padButtons, pads);
+    return anyOf(it->second.keys, raw.keys) || anyOf(it->second.padButtons, raw.padButtons);
 }
 
-bool Input::button(std::string_view name) const {
-    return held(now_.keys, now_.padButtons, now_.forcedButtons, name);
-}
+bool Input::button(std::string_view name) const { return held(now_, touchNow_, name); }
 
-bool Input::buttonDown(std::string_view name) const {
-    return button(name) && !held(before_.keys, before_.padButtons, before_.forcedButtons, name);
-}
+bool Input::buttonDown(std::string_view name) const { return button(name) && !held(before_, touchBefore_, name); }
 
-bool Input::buttonUp(std::string_view name) const {
-    return !button(name) && held(before_.keys, before_.padButtons, before_.forcedButtons, name);
-}
+bool Input::buttonUp(std::string_view name) const { return !button(name) && held(before_, touchBefore_, name); }
 
 bool Input::key(std::string_view k) const { return now_.keys.count(lower(k)) > 0; }
 
@@ -114,7 +110,7 @@ bool Input::keyUp(std::string_view k) const {
 
 bool Input::anyDown() const {
     return newlyHeld(now_.keys, before_.keys) || newlyHeld(now_.padButtons, before_.padButtons) ||
-           newlyHeld(now_.forcedButtons, before_.forcedButtons);
+           newlyHeld(now_.forcedButtons, before_.forcedButtons) || newlyHeld(touchNow_, touchBefore_);
 }
 
 // ---- bindings file ----
@@ -132,7 +128,7 @@ constexpr std::array<std::string_view, 6> kPadAxes = {"leftx", "lefty", "rightx"
                                                       "lefttrigger", "righttrigger"};
 
 template <size_t N>
-bool listed(const std::array<std::string_view, N>& names, const std::string& n) {
+bool listed(const std::array<std::string_view, N>& names, std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();
 }
 
@@ -232,6 +228,9 @@ struct BindingsReader {
 };
 
 }  // namespace
+
+bool isPadButton(std::string_view name) { return listed(kPadButtons, name); }
+bool isPadAxis(std::string_view name) { return listed(kPadAxes, name); }
 
 std::optional<Bindings> loadBindings(const std::string& path, std::string& error,
                                      const std::function<bool(const std::string&)>& isKeyName) {

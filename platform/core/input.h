@@ -1,6 +1,8 @@
 #pragma once
 // Named buttons and axes, read once a frame. Devices (keyboard, gamepad, the
-// headless script) fill a RawInput; bindings turn it into named state.
+// headless script) fill a RawInput; bindings turn it into named state. On-screen
+// buttons that stand for a named button (the touch jump button is "Jump") feed
+// it while a finger holds them, so touch reads like the key.
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,6 +54,10 @@ struct Bindings {
 // true for the y axes of the sticks. Key names are checked with `isKeyName`
 // (empty: any name passes); pad names against SDL's game controller names.
 // On any fault returns nothing and fills `error` with the file and the entry.
+// SDL's game controller names for buttons ("a", "dpleft") and axes ("leftx", "lefttrigger").
+bool isPadButton(std::string_view name);
+bool isPadAxis(std::string_view name);
+
 std::optional<Bindings> loadBindings(const std::string& path, std::string& error,
                                      const std::function<bool(const std::string&)>& isKeyName = {});
 
@@ -75,8 +81,13 @@ public:
     bool key(std::string_view key) const;
     bool keyDown(std::string_view key) const;
     bool keyUp(std::string_view key) const;
-    // Any key, pad button or forced button pressed this frame.
+    // Any key, pad button, forced button or touch-held button pressed this frame.
     bool anyDown() const;
+    // Named buttons held this frame by fingers on on-screen buttons: the UI
+    // calls this once a frame after beginFrame, before any behaviour ticks,
+    // with every button it holds (pressed and released edges then come from
+    // comparing with the last frame, as for keys).
+    void setTouchButtons(std::set<std::string> held) { touchNow_ = std::move(held); }
     // "keys", "gamepad" or "touch": the device the player used last, for prompts.
     // A key pressed makes it "keys"; a pad button pressed or a stick pushed
     // past its dead zone makes it "gamepad"; otherwise it stays.
@@ -84,10 +95,10 @@ public:
     void setLastDevice(std::string d) { lastDevice_ = std::move(d); }
 
 private:
-    bool held(const std::set<std::string>& keys, const std::set<std::string>& pads,
-              const std::set<std::string>& forced, std::string_view name) const;
+    bool held(const RawInput& raw, const std::set<std::string>& touch, std::string_view name) const;
     Bindings bindings_;
     RawInput now_, before_;
+    std::set<std::string> touchNow_, touchBefore_;
     std::string lastDevice_ = "keys";
 };
 

@@ -2,9 +2,12 @@
 // The headless harness: the real game without a window or sound device, driven
 // by scripted input for a number of frames, with a state dump at the end.
 // The game executable's --headless mode and the tests both use it.
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,16 +20,32 @@ namespace ew {
 // One line of an input script.
 struct ScriptEvent {
     int frame = 0;
-    enum class Kind { Value, Call } kind = Kind::Value;
-    std::string name;   // button, axis, "key:NAME", or the object path of a call
+    enum class Kind { Value, Call, Finger } kind = Kind::Value;
+    std::string name;   // button, axis, "key:NAME", "pad:NAME", or the object path of a call
     float value = 0;    // for values
     std::string op;     // for calls
     std::optional<std::string> arg;
+    // For fingers: which one, what it does, and where on the virtual screen
+    // (units, origin at the lower-left corner, y up; not for Up).
+    enum class Touch { Down, Move, Up } touch = Touch::Down;
+    int finger = 0;
+    Vec2 point;
 };
+
+// Sane bounds of a script: beyond them a script is refused, not played.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;  // 16 MB
+constexpr float kMaxScriptPoint = 4096;              // |x|, |y| of a finger, in units
+constexpr int kMaxFinger = 1023;                     // finger numbers 0 ... this
+constexpr float kMaxScriptArg = 1e9f;                // |number| given to a call
 
 // Parses the text format of platform/README.md. Fills `error` ("walk.txt:3: ...") on a bad line.
 std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text, const std::string& label,
                                                          std::string& error);
+// Reads a script file whole, refusing one larger than kMaxScriptBytes (or one
+// that never ends, like /dev/zero) with a message naming the file.
+std::optional<std::string> readInputScript(const std::string& path, std::string& error);
+// One event as a script line (without the frame's line end): "120 pad:a 1".
+std::string formatScriptEvent(const ScriptEvent& ev);
 
 class Harness {
 public:
@@ -47,6 +66,8 @@ public:
     void step(int frames = 1);
     // Input held for the next frames, set directly (tests).
     RawInput& input() { return raw_; }
+    // Applies one script event now, for the next frame (its frame number is not looked at).
+    void apply(const ScriptEvent& ev);
     int frame() const { return frame_; }
 
     // Everything a test or a bug report needs to see.
@@ -55,8 +76,14 @@ public:
 
 private:
     void applyScript();
+    // Hands the fingers and the pad's buttons to the UI as the window's event loop does.
+    void feedScreen();
     std::unique_ptr<Engine> engine_;
     RawInput raw_;
+    std::map<int64_t, Vec2> fingers_, taps_;  // fingers down; fingers down and up since the last frame
+    std::set<int64_t> fresh_;                 // fingers that went down since the last frame
+    bool fingersShown_ = false;               // the UI's pointers came from these fingers last frame
+    std::set<std::string> padBefore_;
     std::vector<ScriptEvent> script_;
     size_t next_ = 0;
     int frame_ = 0;

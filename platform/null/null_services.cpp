@@ -36,6 +36,13 @@ void UiState::updatePointers(const std::map<int64_t, Vec2>& held, const std::map
     pointers = std::move(next);
 }
 
+void UiState::updatePadButtons(const std::set<std::string>& held) {
+    padPressed.clear();
+    for (const std::string& b : held)
+        if (!padHeld.count(b)) padPressed.insert(b);
+    padHeld = held;
+}
+
 void Presenter::render(Engine& engine) { engine.achievements().frame(engine); }
 
 AudioDevice::Voice AudioDevice::play(const std::string&, float, bool loop, bool) {

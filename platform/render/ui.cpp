@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -79,6 +80,7 @@ void UIButton::declare(TypeBuilder<UIButton>& t) {
     t.field("onClick", &UIButton::onClick);
     t.field("onPress", &UIButton::onPress);
     t.field("onRelease", &UIButton::onRelease);
+    t.field("input", &UIButton::input);
     t.field("interactable", &UIButton::interactable);
     t.field("normalColor", &UIButton::normalColor);
     t.field("selectedColor", &UIButton::selectedColor);
@@ -120,15 +122,15 @@ void UIButton::press() { callBindings(onPress, "onPress"); }
 void UIButton::release() { callBindings(onRelease, "onRelease"); }
 void UIButton::Select() { ui::select(engine(), &object()); }
 
-void UIButton::update() {
-    ui::navigate(engine());
-    UiState& st = engine().presenter().ui();
+void UIButton::update() { ui::navigate(engine()); }
+
+bool UIButton::trackPointers(const UiState& st) {
     if (!reachable()) {
         if (held()) {
             pointer_ = kNoPointer;
             release();
         }
-        return;
+        return false;
     }
     auto* rect = object().get<UIRect>();
     if (held()) {
@@ -140,13 +142,14 @@ void UIButton::update() {
             pointer_ = kNoPointer;
             release();
             if (inside) click();
+            return false;
         }
-        return;
+        return true;
     }
     for (const ScreenPointer& p : st.pointers) {
         if (!p.pressed || !rect->contains(p.position)) continue;
         engine().input().setLastDevice("touch");
-        if (p.released) {  // down and up between two frames: a tap
+        if (p.released) {  // down and up between two frames: a tap, held for this one frame
             press();
             release();
             click();
@@ -154,8 +157,9 @@ void UIButton::update() {
             pointer_ = p.id;
             press();
         }
-        break;
+        return true;
     }
+    return false;
 }
 
 void UIButton::onDisable() {
@@ -179,7 +183,7 @@ void UIJoystick::declare(TypeBuilder<UIJoystick>& t) {
     t.field("Vertical", &UIJoystick::Vertical);
 }
 
-void UIJoystick::update() {
+void UIJoystick::trackPointers(const UiState& st) {
     auto* rect = object().get<UIRect>();
     bool groups = true;
     ui::groupAlpha(object(), &groups);
@@ -190,7 +194,7 @@ void UIJoystick::update() {
     Rect r = rect->screenRect();
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     float travel = radius > 0 ? radius : r.w / 2;
-    const auto& pointers = engine().presenter().ui().pointers;
+    const auto& pointers = st.pointers;
     if (!held()) {
         for (const ScreenPointer& p : pointers)
             if (p.pressed && p.down && rect->contains(p.position)) {
@@ -330,6 +334,25 @@ void navigate(Engine& engine) {
         return;
     }
     if (submit && current) current->click();
+}
+
+void trackPointers(Engine& engine) {
+    UiState& st = engine.presenter().ui();
+    // No finger on the screen and none held last frame: nothing to hand out.
+    if (st.pointers.empty() && !st.controlsHeld) return;
+    std::set<std::string> held;
+    bool anyHeld = false;
+    engine.scene().forEachBehaviour([&](Behaviour& b) {
+        if (auto* btn = dynamic_cast<UIButton*>(&b)) {
+            if (btn->trackPointers(st) && !btn->input.empty()) held.insert(btn->input);
+            anyHeld = anyHeld || btn->held();
+        } else if (auto* stick = dynamic_cast<UIJoystick*>(&b); stick && stick->enabled) {
+            stick->trackPointers(st);
+            anyHeld = anyHeld || stick->held();
+        }
+    });
+    st.controlsHeld = anyHeld;
+    engine.input().setTouchButtons(std::move(held));
 }
 
 }  // namespace ui

@@ -8,7 +8,6 @@
 // over the world.
 #include <cstdint>
 #include <memory>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 #include "platform/render/fields.h"
-#include "platform/services.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -80,11 +78,14 @@ public:
 };
 
 // A button: a click (press and release on it, or submit while selected) calls
-// `onClick`; `onPress` and `onRelease` serve held touch buttons.
+// `onClick`; `onPress` and `onRelease` serve held touch buttons. A button that
+// stands for a named button (`input`, e.g. "Jump") holds that named button
+// while a finger holds it, so a touch reads as the key: pressed, held, released.
 class UIButton : public Behaviour {
 public:
     static void declare(TypeBuilder<UIButton>& t);
     OpBindings onClick, onPress, onRelease;
+    std::string input;           // the named button a finger on it holds (empty: none)
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};
     Color selectedColor{1.f, 0.82f, 0.45f, 1};
@@ -110,6 +111,9 @@ public:
 
     void update() override;
     void onDisable() override;
+    // This frame's pointers (ui::trackPointers): press, release, click. True
+    // when a finger holds the button this frame or tapped it since the last.
+    bool trackPointers(const UiState& st);
 
 private:
     static constexpr int64_t kNoPointer = INT64_MIN;
@@ -136,8 +140,9 @@ public:
     Vec2 knobOffset() const { return knob_; }  // units from the centre
     bool held() const { return pointer_ != kNoPointer; }
 
-    void update() override;
     void onDisable() override;
+    // This frame's pointers (ui::trackPointers): takes a finger, moves the knob.
+    void trackPointers(const UiState& st);
 
 private:
     static constexpr int64_t kNoPointer = INT64_MIN;
@@ -154,6 +159,11 @@ void clearSelection(Engine& engine);
 float groupAlpha(const GameObject& obj, bool* interactable = nullptr);
 // Handles the navigation keys of this frame (arrows, d-pad, Return, pad a) once.
 void navigate(Engine& engine);
+// Hands this frame's pointers to every shown button and joystick and feeds the
+// named buttons that fingers hold to the input. The engine calls it once a
+// frame, after reading the devices and before any physics or frame tick, so
+// every behaviour of the frame sees the same touch state.
+void trackPointers(Engine& engine);
 // Screen size in units from the engine's presenter.
 Vec2 screenSize(Engine& engine);
 }  // namespace ui

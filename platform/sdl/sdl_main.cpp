@@ -205,7 +205,6 @@ int runOnScreen(Engine& engine, const ScreenOptions& opt) {
     RawInput raw;
     std::set<std::string> releaseNextFrame;  // keys pressed and released within one frame
     std::map<int64_t, Vec2> touches, taps;
-    std::set<std::string> padBefore;
     bool mouseDown = false;
     bool focused = true;
     bool screenshotNow = false;
@@ -309,10 +308,7 @@ int runOnScreen(Engine& engine, const ScreenOptions& opt) {
         pads.read(raw);
         UiState& ui = engine.presenter().ui();
         ui.updatePointers(touches, taps);
-        ui.padPressed.clear();
-        for (const std::string& b : raw.padButtons)
-            if (!padBefore.count(b)) ui.padPressed.insert(b);
-        padBefore = raw.padButtons;
+        ui.updatePadButtons(raw.padButtons);
 
         engine.frame(raw, realDelta);
         ++frames;
