@@ -14,6 +14,8 @@ namespace ew {
 
 namespace {
 constexpr int kMaxPhysicsTicksPerFrame = 5;
+// Rooms replacing one another on creation; a loop of them stops here.
+constexpr int kMaxRoomReplacements = 8;
 }
 
 Engine::Engine(EngineConfig cfg)
@@ -63,17 +65,32 @@ bool Engine::loadRoom(const std::string& name) {
         return false;
     }
     pendingRoom_ = *canonical;
+    ++loadRequests_;
     return true;
 }
 
 bool Engine::loadRoomNow(const std::string& name) {
-    std::string label;
-    std::optional<Json> room = rooms_->read(name, *this, label);
-    if (!room) return false;  // the game stays where it was
-    scene_.clearRoom();
-    physics_->takeEvents();
-    currentRoom_ = *rooms_->resolve(name);
-    return rooms_->build(label, *room, *this);
+    std::string next = name;
+    bool built = false;
+    // A room whose objects ask for another room while they are being created
+    // (a boss warp swapping in its variant) is replaced at once: none of its
+    // objects starts or ticks, and the room asked for loads in the same frame.
+    for (int hop = 0; hop < kMaxRoomReplacements; ++hop) {
+        std::string label;
+        std::optional<Json> room = rooms_->read(next, *this, label);
+        if (!room) return built;  // the game stays where it was
+        scene_.clearRoom();
+        physics_->takeEvents();
+        currentRoom_ = *rooms_->resolve(next);
+        const uint64_t requestsBefore = loadRequests_;
+        built = rooms_->build(label, *room, *this);
+        if (loadRequests_ == requestsBefore || !pendingRoom_) return built;
+        next = *pendingRoom_;
+        pendingRoom_.reset();
+    }
+    log_.error("room \"" + currentRoom_ + "\" was replaced " + std::to_string(kMaxRoomReplacements) +
+               " times while its objects were created; it stays");
+    return built;
 }
 
 void Engine::applyPendingLoad() {

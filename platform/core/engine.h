@@ -69,7 +69,9 @@ public:
     void setPrefs(std::unique_ptr<Prefs> p);
 
     // Asks for a room by name (case-insensitive). It loads at the start of the
-    // next frame. A name that is not a room is refused: logged, returns false.
+    // next frame; asked for while a room's objects are being created, it
+    // replaces that room at once, before any of its objects starts. A name
+    // that is not a room is refused: logged, returns false.
     bool loadRoom(const std::string& name);
     // Loads a room now, outside the frame loop (start-up and tests).
     bool loadRoomNow(const std::string& name);
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<Achievements> achievements_;
     Scene scene_;  // last: its objects end before the services they use
     std::optional<std::string> pendingRoom_;
+    uint64_t loadRequests_ = 0;  // rooms asked for so far
     std::string currentRoom_;
     bool quit_ = false;
 };
