@@ -170,11 +170,19 @@ TEST_F(HeroMove, OneDashPerStayInTheAir) {
     const Vec3 p0 = lab.hero()->position();
     press();  // no air jump left: the dash
     EXPECT_FLOAT_EQ(pm->dashTime, 0.2f);
+    GameObject* puff = lab.engine().scene().findAny("dashPuff");
+    ASSERT_NE(puff, nullptr);
+    EXPECT_TRUE(puff->activeInHierarchy()) << "the dash shows its puff";
+    EXPECT_NEAR(distance(puff->position().xy(), p0.xy()), 0, 4) << "where the dash began";
+    EXPECT_EQ(puff->localScale.x, lab.hero()->localScale.x);
+    const Vec3 puffAt = puff->position();
     lab.h.step(3);
+    EXPECT_EQ(puff->position(), puffAt) << "the puff stays behind as the hero dashes on";
     EXPECT_TRUE(pm->isDashing);
     EXPECT_EQ(lab.get<Animator>("Hero")->AnimState, PlayerMovement::Dash);
     lab.h.step(12);  // a quarter second after the press: over
     EXPECT_LE(pm->dashTime, 0);
+    EXPECT_FALSE(puff->activeSelf()) << "its clip hid the puff again";
     const Vec3 p1 = lab.hero()->position();
     EXPECT_NEAR(p1.x - p0.x, 42, 4) << "200 units/s for 0.2 s";
     EXPECT_NEAR(p1.y, p0.y, 3) << "level flight while it lasts";
