@@ -110,10 +110,44 @@ void Engine::physicsTicks() {
             break;
         }
         scene_.fixedUpdate();
+        recordStep(false);
         physics_->step(time_.fixedDeltaTime);
+        recordStep(true);
         dispatchContacts();
     }
     if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
+}
+
+void Engine::collectBodies() {
+    bodies_.clear();
+    scene_.forEachBehaviour([this](Behaviour& b) {
+        if (dynamic_cast<Rigidbody2D*>(&b)) bodies_.push_back(&b.object());
+    });
+}
+
+void Engine::recordStep(bool after) {
+    if (!after) {
+        ++physicsSteps_;
+        for (GameObject* o : bodies_) o->stepFrom_ = o->localPosition.xy();
+        return;
+    }
+    for (GameObject* o : bodies_) {
+        o->stepTo_ = o->localPosition.xy();
+        o->stepNo_ = physicsSteps_;
+    }
+}
+
+// Each body is drawn between where it stood before the last step and where
+// that step left it, by the part of the next step the frame has reached.
+// Bodies the last step did not move, or that code moved since, are drawn
+// where they are.
+void Engine::easeBodies() {
+    const float reached = std::clamp(float(time_.physicsAccumulator / time_.fixedDeltaTime), 0.f, 1.f);
+    for (GameObject* o : bodies_) {
+        if (o->stepNo_ != physicsSteps_ || o->stepFrom_ == o->stepTo_) continue;
+        o->drawEase_ = (o->stepFrom_ - o->stepTo_) * (1.f - reached);
+        o->easedFrame_ = time_.frameCount;
+    }
 }
 
 namespace {
@@ -147,7 +181,7 @@ void Engine::dispatchContacts() {
 
 void Engine::frame(const RawInput& raw, float realDelta) {
     input_.beginFrame(raw);
-    float dt = cfg_.headless ? 1.f / Time::kFrameRate : std::clamp(realDelta, 0.f, Time::kMaxFrameTime);
+    float dt = cfg_.headless ? fixedFrameTime_ : std::clamp(realDelta, 0.f, Time::kMaxFrameTime);
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.realTime += dt;
@@ -157,10 +191,15 @@ void Engine::frame(const RawInput& raw, float realDelta) {
 
     applyPendingLoad();
     scene_.runStarts();
+    collectBodies();
     physicsTicks();
     scene_.update();
     scheduler_.resume();
     scene_.lateUpdate();
+    // Everything has moved: the drawn poses, then the cameras on them.
+    easeBodies();
+    bodies_.clear();
+    scene_.placeCameras();
     if (onBeforeRender) onBeforeRender(*this);
     presenter_->render(*this);
     scene_.flushDestroys();

@@ -235,6 +235,7 @@ inline bool ticking(const Behaviour* b, const GameObject& o) { return b->enabled
 void Scene::fixedUpdate() { EW_TICK(fixedUpdate) }
 void Scene::update() { EW_TICK(update) }
 void Scene::lateUpdate() { EW_TICK(lateUpdate) }
+void Scene::placeCameras() { EW_TICK(placeCamera) }
 #undef EW_TICK
 
 void Scene::forEachBehaviour(const std::function<void(Behaviour&)>& f) const {

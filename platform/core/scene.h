@@ -49,6 +49,7 @@ public:
     void fixedUpdate();
     void update();
     void lateUpdate();
+    void placeCameras();
     void flushDestroys();
     // Ends every object that is not persistent (room change).
     void clearRoom();
