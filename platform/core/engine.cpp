@@ -37,6 +37,7 @@ Engine::Engine(EngineConfig cfg)
     layers_.index("Platforms");
     registry_.add<TileGrid>("TileGrid");
     registerPhysicsTypes(registry_);
+    bodyType_ = registry_.find("Rigidbody2D");
     registerRenderTypes(registry_);
     registerVideoTypes(registry_);
     registerSettingsTypes(registry_);
@@ -120,9 +121,7 @@ void Engine::physicsTicks() {
 
 void Engine::collectBodies() {
     bodies_.clear();
-    scene_.forEachBehaviour([this](Behaviour& b) {
-        if (dynamic_cast<Rigidbody2D*>(&b)) bodies_.push_back(&b.object());
-    });
+    scene_.objectsWith(bodyType_, bodies_);
 }
 
 void Engine::recordStep(bool after) {

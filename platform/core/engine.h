@@ -124,6 +124,7 @@ private:
     uint64_t loadRequests_ = 0;  // rooms asked for so far
     uint64_t physicsSteps_ = 0;  // world steps so far
     std::vector<GameObject*> bodies_;  // objects with a body, this frame
+    const TypeInfo* bodyType_ = nullptr;
     float fixedFrameTime_ = 1.f / Time::kFrameRate;
     std::string currentRoom_;
     bool quit_ = false;

@@ -245,6 +245,12 @@ void Scene::forEachBehaviour(const std::function<void(Behaviour&)>& f) const {
     }
 }
 
+void Scene::objectsWith(const TypeInfo* type, std::vector<GameObject*>& out) const {
+    if (!type) return;
+    for (const Behaviour* b : behaviours_)
+        if (b->type_ == type && !b->dead_ && b->object_->activeInHierarchy()) out.push_back(b->object_);
+}
+
 namespace {
 template <class Pred>
 GameObject* findIn(const std::vector<std::shared_ptr<GameObject>>& list, Pred&& pred, bool activeOnly) {
