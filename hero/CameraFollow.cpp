@@ -2,6 +2,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/services.h"
 #include "state/LevelDetails.h"
 
 namespace ew::game {
@@ -27,7 +29,13 @@ void CameraFollow::onStart() {
     object().setPosition(Vec3{whole(pp.x), whole(pp.y) + 32, object().position().z});
 }
 
-void CameraFollow::lateUpdate() {
+Vec2 CameraFollow::innerHalfView() {
+    Vec2 half{kScreenDefaultWidth / 2, kScreenHeight / 2};
+    if (Camera* cam = mainCamera(engine())) half = cam->halfExtents();
+    return {whole(half.x * kInner), whole(half.y * kInner)};
+}
+
+void CameraFollow::placeCamera() {
     // A new room: jump onto the player once.
     if (GameObject* ld = find("LevelDetails"))
         if (auto* details = ld->get<LevelDetails>())
@@ -40,7 +48,7 @@ void CameraFollow::lateUpdate() {
     if (!p) return;
     target = p;
     t = p;
-    const Vec3 pp = p->position();
+    const Vec2 pp = p->drawnPosition();
     const float step = kSpeed * deltaTime();
 
     if (reposition) {
@@ -55,6 +63,17 @@ void CameraFollow::lateUpdate() {
         cam = moveTowards(cam, Vec3{whole(pp.x), whole(pp.y) + kBand, kDepth}, step);
 
     if (pp.x != cam.x) cam = moveTowards(cam, Vec3{whole(pp.x), cam.y, kDepth}, step);
+
+    // However fast he goes, the player stays in the middle of the view.
+    const Vec2 inner = innerHalfView();
+    auto keepNear = [&](float& c, float player, float reach) {
+        if (player < c - reach) c = whole(player) + reach;
+        else if (player > c + reach) c = whole(player) - reach;
+        else return;
+        cam.z = kDepth;
+    };
+    keepNear(cam.x, pp.x, inner.x);
+    keepNear(cam.y, pp.y, inner.y);
     object().setPosition(cam);
 }
 

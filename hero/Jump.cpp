@@ -38,9 +38,21 @@ void Jump::onCreate() {
     if (!body2d) body2d = &object();
 }
 
+bool Jump::withinGrace(double since) const {
+    return engine().time().gameTime - since <= kGrace + 1e-6;  // a whole number of frames may add up to a hair over
+}
+
 void Jump::update() {
     if (!gameState()) variables = find("HeroVariables");
-    if (engine().input().buttonDown("Jump") || touchBtn) attempt();
+    const PlayerMovement* pm = object().get<PlayerMovement>();
+    const bool standing = pm && pm->standing;
+    if (standing && !leftByJump_) lastStood_ = engine().time().gameTime;
+    if (!standing) leftByJump_ = false;
+
+    if (engine().input().buttonDown("Jump") || touchBtn) press();
+    else if (standing && withinGrace(unusedAirPress_)) {
+        attempt();  // the press just before landing
+    }
     // The ring found during play gives the second jump from the next frame on.
     if (!changes) {
         if (HeroVariables* hv = gameState(); hv && hv->doubleJumpActive && jumpCount != 2) {
@@ -50,47 +62,63 @@ void Jump::update() {
     }
 }
 
-void Jump::touchJump() { attempt(); }
+void Jump::touchJump() { press(); }
+
+void Jump::press() {
+    const PlayerMovement* pm = object().get<PlayerMovement>();
+    if (!attempt() && pm && !pm->standing) unusedAirPress_ = engine().time().gameTime;
+}
 
 void Jump::jump() {
     if (Rigidbody2D* rb = body()) rb->setVelocity({rb->velocity().x, jumpSpeed});
     lastJumpTime = float(engine().time().gameTime);
     if (HeroVariables* hv = gameState()) hv->soundJump();
+    // Whatever jump it was, the grace of both kinds is used up.
+    lastStood_ = unusedAirPress_ = -1e9;
+    leftByJump_ = true;
 }
 
-void Jump::attempt() {
+bool Jump::attempt() {
     PlayerMovement* pm = object().get<PlayerMovement>();
-    if (pm && pm->onhold) return;
+    if (pm && pm->onhold) return false;
 
-    // From the ground: jump and refill the air jumps.
-    if (pm && pm->standing) {
+    // From the ground, or just off it: jump and refill the air jumps.
+    if (pm && (pm->standing || (!pm->crunching && withinGrace(lastStood_)))) {
         dashed = false;
         jump();
         jumpsRemaining = jumpCount - 1;
-        return;
+        return true;
     }
 
     // Off a ledge: let go and jump, then carry on as an air press.
+    bool acted = false;
     if (pm && pm->crunching) {
         dashed = false;
         pm->crunchDelay();
         if (Rigidbody2D* rb = body()) rb->setType(BodyType::Dynamic);
         jump();
+        acted = true;
     }
 
     // No air jump left: the first such press dashes.
     if (jumpsRemaining <= 0) {
         if (jumpsRemaining == 0 && !dashed) {
             dashed = true;
-            if (pm) pm->touchDash();
+            if (pm) {
+                const float before = pm->dashTime;
+                pm->touchDash();
+                acted = acted || pm->dashTime != before;
+            }
         }
-        return;
+        return acted;
     }
 
     if (engine().time().gameTime - lastJumpTime > jumpDelay) {
         jump();
         jumpsRemaining -= 1;
+        return true;
     }
+    return acted;
 }
 
 }  // namespace ew::game

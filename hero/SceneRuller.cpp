@@ -29,10 +29,10 @@ float keepInside(float own, float want, float lo, float hi) {
 }
 }  // namespace
 
-void SceneRuller::update() {
+void SceneRuller::placeCamera() {
     if (!target) return;
     if (!t) t = target;
-    Vec3 want = t->position();
+    const Vec2 want = t->drawnPosition();
     Vec3 p = object().position();
     p.x = keepInside(p.x, want.x, minX, maxX);
     p.y = keepInside(p.y, want.y, minY, maxY);

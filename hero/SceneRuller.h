@@ -1,7 +1,8 @@
 #pragma once
 // Keeps its object on a target but inside a rectangle of the room: put on the
 // main camera with the camera's follow point as target, it holds the view
-// within the room's bounds.
+// within the room's bounds. It works after the follow point has moved in the
+// frame (the camera step, after the late ticks), so the view never trails it.
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/registry.h"
@@ -18,7 +19,7 @@ public:
     // Kept from older rooms; where the object ends up does not depend on them.
     bool onlyX = false, onlyY = false, botchXY = false, deploy = false;
 
-    void update() override;
+    void placeCamera() override;
 };
 
 }  // namespace ew::game

@@ -70,6 +70,14 @@ public:
     }
 };
 
+// Asks for another room while its object is created, as a boss warp does.
+class Warp : public Behaviour {
+public:
+    static void declare(TypeBuilder<Warp>& t) { t.field("room", &Warp::room); }
+    std::string room;
+    void onCreate() override { engine().loadRoom(room); }
+};
+
 std::string dataDir() { return std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/core"; }
 
 struct EngineTest : ::testing::Test {
@@ -77,6 +85,7 @@ struct EngineTest : ::testing::Test {
         g_trace.clear();
         h.engine().registry().add<Probe>("Probe");
         h.engine().registry().add<Waiter>("Waiter");
+        h.engine().registry().add<Warp>("Warp");
         h.engine().log().quiet = true;
     }
     Harness h{Harness::Options{dataDir(), "", 1}};
@@ -173,6 +182,36 @@ TEST_F(EngineTest, RoomLoadEndsOldRoomAndKeepsOnePersistentCopy) {
     auto* other = h.engine().scene().find("Other")->get<Probe>();
     ASSERT_TRUE(other->target);
     EXPECT_EQ(other->target->get<Probe>()->count, 1);  // the first copy, kept from the first room
+}
+
+TEST_F(EngineTest, RoomReplacedOnCreationNeverRunsAFrame) {
+    ASSERT_TRUE(h.loadRoom("keeper"));
+    h.step(1);
+    ASSERT_TRUE(h.engine().loadRoom("warp"));
+    g_trace.clear();
+    h.step(1);
+    EXPECT_EQ(h.engine().currentRoom(), "warp_variant") << "the variant loads in the same frame";
+    for (const char* hook : {"start", "fixed", "update", "late", "seq"})
+        EXPECT_EQ(countOf(std::string("old.") + hook), 0u) << "the replaced room ran " << hook;
+    EXPECT_EQ(countOf("old.create"), 1u);
+    EXPECT_EQ(countOf("old.destroy"), 1u);
+    EXPECT_EQ(countOf("new.start"), 1u);
+    EXPECT_EQ(countOf("new.update"), 1u);
+    EXPECT_EQ(h.engine().scene().find("Old"), nullptr);
+    EXPECT_FALSE(h.engine().roomPending());
+
+    // Loaded outside the frame loop it is replaced the same way.
+    g_trace.clear();
+    ASSERT_TRUE(h.loadRoom("warp"));
+    EXPECT_EQ(h.engine().currentRoom(), "warp_variant");
+    EXPECT_EQ(countOf("old.destroy"), 1u);
+
+    // A room that keeps asking for itself stops after a few rounds, with a message.
+    ASSERT_TRUE(h.loadRoom("warp_loop"));
+    EXPECT_FALSE(h.engine().roomPending());
+    EXPECT_TRUE(logHas("room \"warp_loop\" was replaced"));
+    h.step(2);
+    EXPECT_EQ(h.engine().currentRoom(), "warp_loop");
 }
 
 TEST_F(EngineTest, RoomNamesNeverBecomePaths) {

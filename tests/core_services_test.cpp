@@ -96,6 +96,33 @@ TEST(Maths, SlerpAngleTakesTheShorterArc) {
     EXPECT_FLOAT_EQ(slerpAngle(30, 60, 0), 30);
 }
 
+TEST(Maths, TurnTowardsGoesTheShorterWayAndLandsExactly) {
+    struct Case { const char* name; float from, to, step, want; };
+    const Case cases[] = {
+        {"a plain step counter-clockwise", 0, 90, 1, 1},
+        {"a plain step clockwise", 90, 0, 1, 89},
+        {"over zero the short way up", 350, 10, 5, 355},
+        {"over zero the short way down", 10, 350, 5, 5},
+        {"within one step: exactly the target", 359.5f, 0.25f, 1, 0.25f},
+        {"landing keeps the target as given", 350, 10, 30, 10},
+        {"exactly one step away", 44, 45, 1, 45},
+        {"whole turns apart count as none", 725, 5, 1, 5},
+        {"a half turn goes counter-clockwise", 0, 180, 10, 10},
+        {"the result is not wrapped", 179.5f, -170, 1, 180.5f},
+        {"a negative step stays put", 30, 60, -2, 30},
+        {"no step, already there", 90, 90, 0, 90},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(turnTowards(c.from, c.to, c.step), c.want) << c.name;
+
+    // One degree a frame reaches a target a quarter turn away in 90 frames, and stays.
+    float a = 0;
+    for (int i = 0; i < 89; ++i) a = turnTowards(a, -90, 1);
+    EXPECT_FLOAT_EQ(a, -89);
+    a = turnTowards(a, -90, 1);
+    EXPECT_EQ(a, -90);
+    EXPECT_EQ(turnTowards(a, -90, 1), -90);
+}
+
 TEST(Maths, OneDecimalTextAndParsing) {
     const std::pair<float, const char*> formats[] = {
         {0.3f, "0.3"}, {-1.f, "-1.0"}, {12.f, "12.0"}, {-0.02f, "0.0"}, {-0.f, "0.0"}, {2.96f, "3.0"}};

@@ -1,7 +1,11 @@
 // The room camera: the follow point trails the player on whole units with a
-// band of 40 units up and down, the main camera stays inside the room's
-// rectangle, and a room may ask for its own camera size.
+// band of 40 units up and down and keeps a fast player in the middle of the
+// view, the main camera stays inside the room's rectangle, and a room may ask
+// for its own camera size. Motion is drawn evenly between physics steps.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "hero/BetterJump.h"
 #include "hero/CameraFollow.h"
@@ -9,6 +13,8 @@
 #include "hero/Jump.h"
 #include "hero_lab.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame.h"
+#include "platform/render/pictures.h"
 
 using namespace ew;
 
@@ -133,3 +139,123 @@ TEST_F(HeroCamera, RoomCameraSize) {
 }
 
 }  // namespace
+
+// --- beyond the band: the hero stays in the middle of the view ----------------------
+
+TEST_F(HeroCamera, FastPlayerNeverLeavesTheMiddleHalfOfTheView) {
+    // The view is 240 high and 427 wide (16:9): the hero keeps within 60 units
+    // up or down and 107 sideways of the follow point, however fast he goes.
+    struct Case { const char* name; Vec2 velocity; };
+    const Case cases[] = {
+        {"a long fall at 500 units/s", {0, -500}},
+        {"rising at 400 units/s", {0, 400}},
+        {"running right at 300 units/s", {300, 0}},
+        {"running left at 300 units/s", {-300, 0}},
+    };
+    const Vec2 inner{107, 60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec2 at{400, 1000};
+        putHero(at);
+        lab.get<game::CameraFollow>("CameraTarget")->reposition = true;
+        lab.h.step(1);
+        Vec2 widest;
+        for (int i = 0; i < 120; ++i) {
+            at += c.velocity * (1.f / 60);
+            putHero(at);
+            lab.h.step(1);
+            const Vec2 off = at - follow().xy();
+            widest = {std::max(widest.x, std::fabs(off.x)), std::max(widest.y, std::fabs(off.y))};
+        }
+        EXPECT_LE(widest.x, inner.x + 0.5f);
+        EXPECT_LE(widest.y, inner.y + 0.5f);
+        EXPECT_GE(std::max(widest.x - inner.x, widest.y - inner.y), -1) << "the band and speed alone lose him";
+    }
+}
+
+// --- smooth motion -----------------------------------------------------------------
+
+// Where the hero is drawn on the virtual screen (his feet), from the frame the
+// renderer would draw.
+struct Drawn {
+    Vec2 hero;
+    float worldScale = 1;
+};
+Drawn drawnFrame(test::HeroLab& lab, PictureLibrary& pictures) {
+    Frame f;
+    buildFrame(lab.engine(), pictures, lab.engine().presenter().screenSize(), f);
+    Drawn d;
+    d.worldScale = f.worldScale;
+    for (const DrawCmd& c : f.world)
+        if (c.picture && c.picture->image == "art/hero.svg") d.hero = c.pos + c.center;
+    return d;
+}
+
+TEST(SmoothMotion, WalkIsDrawnInEvenStepsAtEveryFrameRate) {
+    for (float hz : {60.f, 120.f, 144.f}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        test::HeroLab lab;
+        lab.engine().setHeadlessFrameTime(1.f / hz);
+        ASSERT_TRUE(lab.start({40, 0}));
+        PictureLibrary pictures(lab.engine().dataDir());
+        // Walking left from x 40 the view is held at the room's left edge
+        // (camera centre x 53): the screen shows the hero's own motion.
+        lab.h.input().forcedAxes["Horizontal"] = -1;
+        lab.h.step(int(hz / 4));
+        const Drawn first = drawnFrame(lab, pictures);
+        const float want = -50.f / hz * first.worldScale;  // screen units per frame
+        Vec2 last = first.hero;
+        float fewest = 1e9f, most = -1e9f;
+        for (int i = 0; i < int(hz); ++i) {
+            lab.h.step(1);
+            const Drawn d = drawnFrame(lab, pictures);
+            const float step = d.hero.x - last.x;
+            fewest = std::min(fewest, std::fabs(step));
+            most = std::max(most, std::fabs(step));
+            EXPECT_NEAR(step, want, std::fabs(want) * 0.02f) << "frame " << i;
+            EXPECT_NEAR(d.hero.y, first.hero.y, 1e-3);
+            last = d.hero;
+        }
+        EXPECT_GT(fewest, 0) << "no frame without motion";
+        EXPECT_LT(most - fewest, std::fabs(want) * 0.04f);
+        EXPECT_NEAR(lab.obj("Main Camera")->position().x, 53, 1e-4) << "the view stayed still";
+    }
+}
+
+TEST(SmoothMotion, CameraIsPlacedInTheFrameItsTargetMoved) {
+    for (float hz : {60.f, 144.f}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        test::HeroLab lab;
+        lab.engine().setHeadlessFrameTime(1.f / hz);
+        ASSERT_TRUE(lab.start({200, 0}));
+        lab.h.input().forcedAxes["Horizontal"] = 1;
+        for (int i = 0; i < int(hz); ++i) {
+            lab.h.step(1);
+            const float drawnX = lab.hero()->drawnPosition().x;
+            const float followX = lab.obj("CameraTarget")->position().x;
+            EXPECT_EQ(lab.obj("Main Camera")->position().x, followX) << "frame " << i << ": not a frame behind";
+            EXPECT_LE(std::fabs(followX - drawnX), 1.5f) << "frame " << i;
+        }
+    }
+}
+
+TEST(SmoothMotion, TeleportIsNeverSmeared) {
+    // Every phase of the physics steps under the frames.
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        test::HeroLab lab;
+        ASSERT_TRUE(lab.start({200, 0}));
+        lab.h.input().forcedAxes["Horizontal"] = 1;
+        lab.h.step(10 + phase);
+        ASSERT_NE(lab.hero()->drawnPosition(), lab.hero()->position().xy()) << "walking is eased";
+        lab.hero()->setPosition(Vec2{700, 0});  // as a gate places him
+        EXPECT_EQ(lab.hero()->drawnPosition(), (Vec2{700, 0})) << "drawn where he was put";
+        for (int i = 0; i < 4; ++i) {
+            lab.h.step(1);
+            // From there he walks on: at most one step's walk (1 unit) behind, never back toward x 200.
+            const float real = lab.hero()->position().x, drawn = lab.hero()->drawnPosition().x;
+            EXPECT_LE(drawn, real) << "frame " << i;
+            EXPECT_GE(drawn, std::max(700.f, real - 1.01f)) << "frame " << i;
+        }
+    }
+}

@@ -170,11 +170,19 @@ TEST_F(HeroMove, OneDashPerStayInTheAir) {
     const Vec3 p0 = lab.hero()->position();
     press();  // no air jump left: the dash
     EXPECT_FLOAT_EQ(pm->dashTime, 0.2f);
+    GameObject* puff = lab.engine().scene().findAny("dashPuff");
+    ASSERT_NE(puff, nullptr);
+    EXPECT_TRUE(puff->activeInHierarchy()) << "the dash shows its puff";
+    EXPECT_NEAR(distance(puff->position().xy(), p0.xy()), 0, 4) << "where the dash began";
+    EXPECT_EQ(puff->localScale.x, lab.hero()->localScale.x);
+    const Vec3 puffAt = puff->position();
     lab.h.step(3);
+    EXPECT_EQ(puff->position(), puffAt) << "the puff stays behind as the hero dashes on";
     EXPECT_TRUE(pm->isDashing);
     EXPECT_EQ(lab.get<Animator>("Hero")->AnimState, PlayerMovement::Dash);
     lab.h.step(12);  // a quarter second after the press: over
     EXPECT_LE(pm->dashTime, 0);
+    EXPECT_FALSE(puff->activeSelf()) << "its clip hid the puff again";
     const Vec3 p1 = lab.hero()->position();
     EXPECT_NEAR(p1.x - p0.x, 42, 4) << "200 units/s for 0.2 s";
     EXPECT_NEAR(p1.y, p0.y, 3) << "level flight while it lasts";
@@ -261,6 +269,119 @@ TEST_F(HeroMove, NothingJumpsWhileHeld) {
     lab.h.step(3);
     EXPECT_EQ(jump()->lastJumpTime, before);
     EXPECT_TRUE(lab.move()->standing);
+}
+
+// --- grace around the ground -------------------------------------------------------
+
+// Frames from the last frame the hero stood to the press (off a ledge), or
+// from the press to the first frame he stands again (before landing).
+struct GraceCase {
+    const char* name;
+    bool ring;
+    int frames;
+    bool groundJump;  // the press made a jump from the ground (air jumps refilled)
+};
+
+TEST_F(HeroMove, JumpPressedJustAfterWalkingOffALedgeIsAGroundJump) {
+    const GraceCase cases[] = {
+        {"no ring, 0.1 s after: jumps", false, 6, true},
+        {"no ring, 7 frames after: the air press of the plain rules, the dash attempt", false, 7, false},
+        {"ring, 0.1 s after: a ground jump, the air jump still left", true, 6, true},
+        {"ring, 7 frames after: the ring's air jump, none left", true, 7, false},
+    };
+    for (const GraceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HeroLab fresh;
+        ASSERT_TRUE(fresh.start({370, 48}));
+        fresh.state()->doubleJumpActive = c.ring;
+        fresh.h.step(1);
+        Jump* j = fresh.get<Jump>("Hero");
+        j->jumpsRemaining = j->jumpCount - 1;  // as after an earlier jump from the ground
+        fresh.h.input().forcedAxes["Horizontal"] = 1;
+        for (int i = 0; i < 60 && fresh.move()->standing; ++i) fresh.h.step(1);
+        ASSERT_FALSE(fresh.move()->standing) << "walked off the ledge";
+        fresh.h.step(c.frames - 2);  // a frame has passed since he last stood; the press is the next
+        const float before = j->lastJumpTime;
+        fresh.h.input().forcedButtons.insert("Jump");
+        fresh.h.step(1);
+        fresh.h.input().forcedButtons.erase("Jump");
+        EXPECT_EQ(j->jumpsRemaining, c.groundJump ? j->jumpCount - 1 : 0);
+        EXPECT_EQ(j->lastJumpTime != before, c.groundJump || c.ring);
+        EXPECT_EQ(j->dashed, !c.groundJump && !c.ring);
+        if (c.groundJump) {
+            EXPECT_GT(fresh.body()->velocity().y, 150);
+        }
+    }
+}
+
+TEST_F(HeroMove, GraceAfterAJumpFromTheGroundIsNoSecondJump) {
+    // Every phase of the 50 Hz physics under 60 Hz frames: the feet may still
+    // touch the floor in the frame after the jump.
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        test::HeroLab fresh;
+        ASSERT_TRUE(fresh.start({100, 0}));
+        fresh.h.step(phase);
+        Jump* j = fresh.get<Jump>("Hero");
+        fresh.h.input().forcedButtons.insert("Jump");
+        fresh.h.step(1);
+        fresh.h.input().forcedButtons.erase("Jump");
+        const float first = j->lastJumpTime;
+        for (int press = 0; press < 3; ++press) {
+            fresh.h.step(1);
+            fresh.h.input().forcedButtons.insert("Jump");
+            fresh.h.step(1);
+            fresh.h.input().forcedButtons.erase("Jump");
+            EXPECT_EQ(j->lastJumpTime, first) << "press " << press + 1;
+        }
+    }
+}
+
+// A drop from 60 units up with no air jump left; the press comes at frame
+// `pressAt` of the drop (none when negative).
+struct Drop {
+    int landedAt = -1, jumpedAt = -1;  // frames of the drop: first standing, first jump
+};
+Drop dropAndPress(int pressAt, bool dashAbility) {
+    Drop d;
+    test::HeroLab lab;
+    if (!lab.load()) return d;
+    if (dashAbility) continueWithAbilities(lab, false, true);
+    lab.hero()->setPosition(Vec2{100, 60});
+    lab.h.step(1);
+    Jump* j = lab.get<Jump>("Hero");
+    j->jumpsRemaining = 0;  // an air press is the dash attempt
+    const float before = j->lastJumpTime;
+    for (int i = 0; i < 150; ++i) {
+        if (i == pressAt) lab.h.input().forcedButtons.insert("Jump");
+        lab.h.step(1);
+        lab.h.input().forcedButtons.erase("Jump");
+        if (d.landedAt < 0 && lab.move()->standing) d.landedAt = i;
+        if (d.jumpedAt < 0 && j->lastJumpTime != before) d.jumpedAt = i;
+    }
+    return d;
+}
+
+TEST_F(HeroMove, JumpPressedJustBeforeLandingJumpsOnLanding) {
+    const Drop plain = dropAndPress(-1, false);
+    ASSERT_GT(plain.landedAt, 10);
+    ASSERT_EQ(plain.jumpedAt, -1);
+
+    const GraceCase cases[] = {
+        {"0.1 s before: jumps on landing", false, 6, true},
+        {"7 frames before: nothing", false, 7, false},
+        {"a press that dashed is used up", true, 6, false},
+    };
+    for (const GraceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drop d = dropAndPress(plain.landedAt - c.frames, c.ring);
+        if (c.groundJump) {
+            EXPECT_EQ(d.landedAt, plain.landedAt);
+            EXPECT_EQ(d.jumpedAt, plain.landedAt) << "the jump comes in the frame he lands";
+        } else {
+            EXPECT_EQ(d.jumpedAt, -1);
+        }
+    }
 }
 
 // --- the jump arc -----------------------------------------------------------------

@@ -36,6 +36,10 @@ public:
     virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}
+    // After every late tick, just before drawing, when everything has moved for
+    // the frame: cameras and the points they follow take their place here,
+    // from the drawn poses (GameObject::drawnPosition).
+    virtual void placeCamera() {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*contact*/) {}

@@ -15,6 +15,8 @@ namespace ew {
 
 namespace {
 constexpr int kMaxPhysicsTicksPerFrame = 5;
+// Rooms replacing one another on creation; a loop of them stops here.
+constexpr int kMaxRoomReplacements = 8;
 }
 
 Engine::Engine(EngineConfig cfg)
@@ -36,6 +38,7 @@ Engine::Engine(EngineConfig cfg)
     layers_.index("Platforms");
     registry_.add<TileGrid>("TileGrid");
     registerPhysicsTypes(registry_);
+    bodyType_ = registry_.find("Rigidbody2D");
     registerRenderTypes(registry_);
     registerVideoTypes(registry_);
     registerSettingsTypes(registry_);
@@ -64,17 +67,32 @@ bool Engine::loadRoom(const std::string& name) {
         return false;
     }
     pendingRoom_ = *canonical;
+    ++loadRequests_;
     return true;
 }
 
 bool Engine::loadRoomNow(const std::string& name) {
-    std::string label;
-    std::optional<Json> room = rooms_->read(name, *this, label);
-    if (!room) return false;  // the game stays where it was
-    scene_.clearRoom();
-    physics_->takeEvents();
-    currentRoom_ = *rooms_->resolve(name);
-    return rooms_->build(label, *room, *this);
+    std::string next = name;
+    bool built = false;
+    // A room whose objects ask for another room while they are being created
+    // (a boss warp swapping in its variant) is replaced at once: none of its
+    // objects starts or ticks, and the room asked for loads in the same frame.
+    for (int hop = 0; hop < kMaxRoomReplacements; ++hop) {
+        std::string label;
+        std::optional<Json> room = rooms_->read(next, *this, label);
+        if (!room) return built;  // the game stays where it was
+        scene_.clearRoom();
+        physics_->takeEvents();
+        currentRoom_ = *rooms_->resolve(next);
+        const uint64_t requestsBefore = loadRequests_;
+        built = rooms_->build(label, *room, *this);
+        if (loadRequests_ == requestsBefore || !pendingRoom_) return built;
+        next = *pendingRoom_;
+        pendingRoom_.reset();
+    }
+    log_.error("room \"" + currentRoom_ + "\" was replaced " + std::to_string(kMaxRoomReplacements) +
+               " times while its objects were created; it stays");
+    return built;
 }
 
 void Engine::applyPendingLoad() {
@@ -94,10 +112,42 @@ void Engine::physicsTicks() {
             break;
         }
         scene_.fixedUpdate();
+        recordStep(false);
         physics_->step(time_.fixedDeltaTime);
+        recordStep(true);
         dispatchContacts();
     }
     if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
+}
+
+void Engine::collectBodies() {
+    bodies_.clear();
+    scene_.objectsWith(bodyType_, bodies_);
+}
+
+void Engine::recordStep(bool after) {
+    if (!after) {
+        ++physicsSteps_;
+        for (GameObject* o : bodies_) o->stepFrom_ = o->localPosition.xy();
+        return;
+    }
+    for (GameObject* o : bodies_) {
+        o->stepTo_ = o->localPosition.xy();
+        o->stepNo_ = physicsSteps_;
+    }
+}
+
+// Each body is drawn between where it stood before the last step and where
+// that step left it, by the part of the next step the frame has reached.
+// Bodies the last step did not move, or that code moved since, are drawn
+// where they are.
+void Engine::easeBodies() {
+    const float reached = std::clamp(float(time_.physicsAccumulator / time_.fixedDeltaTime), 0.f, 1.f);
+    for (GameObject* o : bodies_) {
+        if (o->stepNo_ != physicsSteps_ || o->stepFrom_ == o->stepTo_) continue;
+        o->drawEase_ = (o->stepFrom_ - o->stepTo_) * (1.f - reached);
+        o->easedFrame_ = time_.frameCount;
+    }
 }
 
 namespace {
@@ -131,7 +181,7 @@ void Engine::dispatchContacts() {
 
 void Engine::frame(const RawInput& raw, float realDelta) {
     input_.beginFrame(raw);
-    float dt = cfg_.headless ? 1.f / Time::kFrameRate : std::clamp(realDelta, 0.f, Time::kMaxFrameTime);
+    float dt = cfg_.headless ? fixedFrameTime_ : std::clamp(realDelta, 0.f, Time::kMaxFrameTime);
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.realTime += dt;
@@ -142,10 +192,15 @@ void Engine::frame(const RawInput& raw, float realDelta) {
     applyPendingLoad();
     scene_.runStarts();
     ui::trackPointers(*this);  // fingers on the touch controls, before anything reads the input
+    collectBodies();
     physicsTicks();
     scene_.update();
     scheduler_.resume();
     scene_.lateUpdate();
+    // Everything has moved: the drawn poses, then the cameras on them.
+    easeBodies();
+    bodies_.clear();
+    scene_.placeCameras();
     if (onBeforeRender) onBeforeRender(*this);
     presenter_->render(*this);
     scene_.flushDestroys();

@@ -1,10 +1,12 @@
 #pragma once
 // The engine: the frame loop, the loaded room, time, input and services.
 // Behaviours reach all of it through Behaviour::engine().
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/input.h"
 #include "platform/core/layers.h"
@@ -69,7 +71,9 @@ public:
     void setPrefs(std::unique_ptr<Prefs> p);
 
     // Asks for a room by name (case-insensitive). It loads at the start of the
-    // next frame. A name that is not a room is refused: logged, returns false.
+    // next frame; asked for while a room's objects are being created, it
+    // replaces that room at once, before any of its objects starts. A name
+    // that is not a room is refused: logged, returns false.
     bool loadRoom(const std::string& name);
     // Loads a room now, outside the frame loop (start-up and tests).
     bool loadRoomNow(const std::string& name);
@@ -78,6 +82,9 @@ public:
 
     // One frame. `realDelta` is ignored in headless mode (1/60 s).
     void frame(const RawInput& raw, float realDelta = 1.f / 60.f);
+    // The frame time of headless runs, 1/60 s unless set: a run as a 120 or
+    // 144 Hz screen would step it, still the same every time.
+    void setHeadlessFrameTime(float seconds) { fixedFrameTime_ = std::clamp(seconds, 1e-4f, Time::kMaxFrameTime); }
     // Runs frames with no input.
     void run(int frames);
 
@@ -91,6 +98,11 @@ private:
     void applyPendingLoad();
     void physicsTicks();
     void dispatchContacts();
+    // Drawing between physics steps: the bodies of the frame, their places
+    // around each step, and where they are drawn this frame.
+    void collectBodies();
+    void recordStep(bool after);
+    void easeBodies();
 
     EngineConfig cfg_;
     Log log_;
@@ -109,6 +121,11 @@ private:
     std::unique_ptr<Achievements> achievements_;
     Scene scene_;  // last: its objects end before the services they use
     std::optional<std::string> pendingRoom_;
+    uint64_t loadRequests_ = 0;  // rooms asked for so far
+    uint64_t physicsSteps_ = 0;  // world steps so far
+    std::vector<GameObject*> bodies_;  // objects with a body, this frame
+    const TypeInfo* bodyType_ = nullptr;
+    float fixedFrameTime_ = 1.f / Time::kFrameRate;
     std::string currentRoom_;
     bool quit_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace ew {
@@ -144,6 +145,27 @@ void GameObject::setPosition(Vec3 world) {
     }
     Vec2 lp = parent_->worldTransform().inverse().apply(world.xy());
     localPosition = {lp.x, lp.y, world.z - parent_->position().z};
+}
+
+Vec2 GameObject::drawEase() const {
+    if (easedFrame_ == 0 || !scene_ || easedFrame_ != scene_->engine().time().frameCount) return {};
+    if (localPosition.xy() != stepTo_) return {};  // moved by code since the step
+    return drawEase_;
+}
+
+Vec2 GameObject::drawnPosition() const {
+    bool eased = false;
+    for (const GameObject* o = this; o && !eased; o = o->parent_) eased = o->drawEase() != Vec2{};
+    if (!eased) return position().xy();
+    Vec2 p = localPosition.xy() + drawEase();
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        Affine m = localAffine(*o);
+        const Vec2 e = o->drawEase();
+        m.tx += e.x;
+        m.ty += e.y;
+        p = m.apply(p);
+    }
+    return p;
 }
 
 float GameObject::rotation() const {

@@ -66,6 +66,15 @@ public:
     Vec2 lossyScale() const;  // world scale, product of the chain
     Affine worldTransform() const;
 
+    // Where the object is drawn this frame (world). Bodies move in physics
+    // steps of 0.02 s while frames come at 60 Hz or faster: a body is drawn
+    // part-way from where it stood before the last step toward where that step
+    // left it, by how far the frame has gone into the next step, so motion
+    // looks even on any screen. Objects below a body are drawn with it. Game
+    // logic keeps position(); only drawing and the camera use this. An object
+    // moved by code since the last step (a teleport) is drawn where it is.
+    Vec2 drawnPosition() const;
+
     // Behaviours.
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
     Behaviour* addBehaviour(std::unique_ptr<Behaviour> b);
@@ -106,7 +115,11 @@ public:
 
 private:
     friend class Scene;
+    friend class Engine;
     void refreshActive(bool parentActive);
+    // The easing of this object's own local position in drawing, when it
+    // holds this frame; nothing when it is old or the object moved since.
+    Vec2 drawEase() const;
 
     uint64_t id_;
     Scene* scene_ = nullptr;
@@ -117,6 +130,13 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    // Drawing between physics steps, kept by the engine for bodies: the local
+    // position before and after physics step number `stepNo_`, and the easing
+    // worked out for frame `easedFrame_`.
+    Vec2 stepFrom_, stepTo_;
+    uint64_t stepNo_ = 0;
+    Vec2 drawEase_;
+    uint64_t easedFrame_ = 0;
 };
 
 }  // namespace ew

@@ -81,12 +81,27 @@ Vec3 slerp(Vec3 a, Vec3 b, float t) {
             float((ua.z * c + side.z * s) * l)};
 }
 
-float slerpAngle(float fromDeg, float toDeg, float t) {
-    t = clamp(t, 0.f, 1.f);
+namespace {
+// The shorter turn from one angle to another, degrees in (-180, 180]; a half
+// turn goes the positive way (counter-clockwise).
+double shorterTurn(float fromDeg, float toDeg) {
     double gap = std::fmod(double(toDeg) - double(fromDeg), 360.0);
     if (gap > 180.0) gap -= 360.0;
     if (gap <= -180.0) gap += 360.0;
-    return float(double(fromDeg) + gap * t);
+    return gap;
+}
+}  // namespace
+
+float slerpAngle(float fromDeg, float toDeg, float t) {
+    t = clamp(t, 0.f, 1.f);
+    return float(double(fromDeg) + shorterTurn(fromDeg, toDeg) * t);
+}
+
+float turnTowards(float currentDeg, float targetDeg, float maxStepDeg) {
+    double step = std::max(double(maxStepDeg), 0.0);
+    double gap = shorterTurn(currentDeg, targetDeg);
+    if (std::fabs(gap) <= step) return targetDeg;
+    return float(double(currentDeg) + (gap > 0 ? step : -step));
 }
 
 int roundHalfEven(double v) {

@@ -70,6 +70,12 @@ Vec3 slerp(Vec3 a, Vec3 b, float t);
 // t is held to 0..1. The result is `fromDeg` plus a part of the shorter turn,
 // not wrapped: at t = 1 it equals `toDeg` up to whole turns (350 -> 10 gives 370).
 float slerpAngle(float fromDeg, float toDeg, float t);
+// Turns a rotation about the depth axis (degrees) toward another by at most
+// `maxStepDeg`, the shorter way round (a half turn goes counter-clockwise).
+// Within one step it lands exactly on `targetDeg` as given; otherwise the
+// result is `currentDeg` plus or minus the step, not wrapped. A negative step
+// counts as 0.
+float turnTowards(float currentDeg, float targetDeg, float maxStepDeg);
 
 // Rounds to the nearest whole number; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // Values beyond int's range are held to it; NaN gives 0.

@@ -235,6 +235,7 @@ inline bool ticking(const Behaviour* b, const GameObject& o) { return b->enabled
 void Scene::fixedUpdate() { EW_TICK(fixedUpdate) }
 void Scene::update() { EW_TICK(update) }
 void Scene::lateUpdate() { EW_TICK(lateUpdate) }
+void Scene::placeCameras() { EW_TICK(placeCamera) }
 #undef EW_TICK
 
 void Scene::forEachBehaviour(const std::function<void(Behaviour&)>& f) const {
@@ -242,6 +243,12 @@ void Scene::forEachBehaviour(const std::function<void(Behaviour&)>& f) const {
         Behaviour* b = behaviours_[i];
         if (!b->dead_ && b->object().activeInHierarchy()) f(*b);
     }
+}
+
+void Scene::objectsWith(const TypeInfo* type, std::vector<GameObject*>& out) const {
+    if (!type) return;
+    for (const Behaviour* b : behaviours_)
+        if (b->type_ == type && !b->dead_ && b->object_->activeInHierarchy()) out.push_back(b->object_);
 }
 
 namespace {

@@ -49,6 +49,7 @@ public:
     void fixedUpdate();
     void update();
     void lateUpdate();
+    void placeCameras();
     void flushDestroys();
     // Ends every object that is not persistent (room change).
     void clearRoom();
@@ -63,6 +64,8 @@ public:
 
     // Visits every behaviour of active objects (contact dispatch, dumps).
     void forEachBehaviour(const std::function<void(Behaviour&)>& f) const;
+    // The active objects with a behaviour of one registered type, into `out`.
+    void objectsWith(const TypeInfo* type, std::vector<GameObject*>& out) const;
 
     Engine& engine() const { return engine_; }
 

@@ -88,13 +88,13 @@ Vec2 CameraRig::clampToBounds(Vec2 p, Vec2 half) const {
     return {axis(p.x, bounds.x, bounds.w, half.x), axis(p.y, bounds.y, bounds.h, half.y)};
 }
 
-void CameraRig::lateUpdate() {
+void CameraRig::placeCamera() {
     Camera* cam = mainCamera(engine());
     if (!cam || !live()) return;
     GameObject* t = target.get();
     Vec3 camPos = cam->object().position();
     Vec2 now = camPos.xy();
-    Vec2 goal = t ? t->position().xy() + offset : now;
+    Vec2 goal = t ? t->drawnPosition() + offset : now;
     // Inside the dead zone the camera keeps still.
     Vec2 d = goal - now;
     if (std::fabs(d.x) <= deadZone.x) goal.x = now.x;

@@ -41,8 +41,9 @@ public:
 // The main camera of the engine's scene, or nullptr.
 Camera* mainCamera(Engine& engine);
 
-// Follows a target inside room bounds and drives the main camera while its
-// object is active. When several rigs are active, the one shown last drives.
+// Follows a target (as drawn) inside room bounds and drives the main camera
+// while its object is active, once everything has moved in the frame. When
+// several rigs are active, the one shown last drives.
 class CameraRig : public Behaviour {
 public:
     static void declare(TypeBuilder<CameraRig>& t);
@@ -59,7 +60,7 @@ public:
     bool live() const;        // this rig drives the camera now
 
     void onEnable() override;
-    void lateUpdate() override;
+    void placeCamera() override;
 
 private:
     uint64_t shownAt_ = 0;

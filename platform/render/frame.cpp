@@ -81,7 +81,7 @@ struct Builder {
     void sprite(GameObject& obj, const SpriteRenderer& sr, Vec2 parallax, const Parallax* repeat) {
         const Picture* pic = pictures.find(sr.picture.path);
         if (!pic || sr.color.a <= 0) return;
-        Vec2 P = obj.position().xy() + parallax;
+        Vec2 P = obj.drawnPosition() + parallax;
         Vec2 s = obj.lossyScale();
         Vec2 base = sr.size.x > 0 && sr.size.y > 0 ? sr.size : pic->size;
         float w = std::fabs(s.x) * base.x, h = std::fabs(s.y) * base.y;
