@@ -162,6 +162,7 @@ void walkRun(Harness& h, walk::Walker& walker) {
         SCOPED_TRACE(std::string(leg.room) + " to " + leg.gate);
         ASSERT_EQ(h.engine().currentRoom(), leg.room);
         ASSERT_TRUE(walker.through(leg.steps, leg.gate)) << "did not get through: " << where(h.engine());
+        if (HeroVariables* hv = state(h.engine())) fprintf(stderr, "DBG %s -> %s hearts %d frame %d\n", leg.room, leg.gate, hv->hearts, walker.framesRun());
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
     }
     walker.stand(walk::kSettle);
