@@ -166,7 +166,7 @@ def screens(art_dir, out):
     panels = {
         "pause_map": (300, 236, title_rule(300, 30)),
         "pause_items": (132, 236, title_rule(132, 30)),
-        "game_over": (280, 196, title_rule(280, 100)),
+        "game_over": (280, 150, title_rule(280, 44)),
     }
     for name, (w, h, extra) in panels.items():
         write(os.path.join(d, name + ".svg"), document(w, h, "".join(frame(w, h) + extra)))
@@ -179,7 +179,8 @@ def screens(art_dir, out):
 
 
 def game_over_emblem(out_dir):
-    """A skull on the crossed whip inside an ember ring, rising out of the dark."""
+    """A skull on the crossed whip inside an ember ring, rising out of the dark
+    over the burst body; the restart panel follows."""
     w, h = 72, 64
     defs = radial_gradient("go_glow", 36, 32, 34, [(0, FX["fire_mid"], 0.45), (0.6, FX["fire_edge"], 0.16), (1, FX["fire_edge"], 0)])
     lash = "M10,52 C22,40 46,26 62,12"
@@ -193,7 +194,7 @@ def game_over_emblem(out_dir):
     sheet("game_over_emblem", out_dir, frames, w, h, columns=5, pivot=(0.5, 0.5), defs=defs)
     # The buttons come up once the emblem has risen.
     anim("game_over_emblem", out_dir, {
-        "rise": {"frames": [0, 1, 2, 3, 4], "fps": 5, "loop": False, "events": [{"frame": 4, "call": "showButtons", "target": "restart"}]},
+        "rise": {"frames": [0, 1, 2, 3, 4], "fps": 4, "loop": False, "events": [{"frame": 4, "call": "showButtons", "target": "restart"}]},
     }, {"0": "rise"})
 
 
