@@ -1,6 +1,7 @@
 #include "state/gameOverBehavior.h"
 
 #include "hero/MobileBehavior.h"
+#include "hero/PlayerMovement.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -63,10 +64,23 @@ void gameOverBehavior::hideAllJustLeaveGameOver() {
     show(gameOverScreen, true);
 }
 
+void gameOverBehavior::holdHero(bool open) {
+    GameObject* hero = find("Hero");
+    PlayerMovement* move = hero ? hero->get<PlayerMovement>() : nullptr;
+    if (!move) return;
+    if (open) {
+        heroWasHeld_ = move->onhold;
+        move->onhold = true;
+    } else {
+        move->onhold = heroWasHeld_;
+    }
+}
+
 void gameOverBehavior::toggleMap() {
     if (map_active) {
         map_active = false;
         show(mapScreen, false);
+        holdHero(false);
         if (MobileBehavior* touch = object().get<MobileBehavior>()) {
             HeroVariables* hv = heroVariables(variables);
             if (hv && hv->mobileUI) touch->showUIStuff();
@@ -77,6 +91,7 @@ void gameOverBehavior::toggleMap() {
     }
     map_active = true;
     show(mapScreen, true);
+    holdHero(true);
     for (const ObjectRef& o : allUiControls) show(o, false);
     if (InventoryBehavior* items = inventory ? inventory->get<InventoryBehavior>() : nullptr) items->manageItems();
     if (HeroVariables* hv = heroVariables(variables)) hv->soundInventory();

@@ -5,7 +5,9 @@
 // restart continues from the last save.
 //
 // The map opens from the touch map button, the keys Tab and M and the pad's
-// Back button (the input button "Map"), never once the hero is dead.
+// Back button (the input button "Map"), never once the hero is dead. While it
+// is open the hero is held as well: with physics stopped, a jump or a stroke
+// pressed meanwhile would otherwise go off the moment the game goes on.
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     void onStart() override;
     void update() override;
     void onDisable() override;
+
+private:
+    void holdHero(bool open);
+    bool heroWasHeld_ = false;  // the hero's hold before the map opened
 };
 
 }  // namespace ew::game

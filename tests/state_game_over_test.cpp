@@ -5,6 +5,7 @@
 // tests/data/death_restart.txt, ends back at the save with full hearts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "enemies_lab.h"
@@ -67,11 +68,13 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         EXPECT_EQ(lab.get<UIImage>("Canvas/mapScreen/itemsPanel/slot0/item0")->picture.path, "art/items/whip.svg");
         EXPECT_EQ(lab.get<UIImage>("Canvas/mapScreen/itemsPanel/slot1/item1")->picture.path, "art/items/ring.svg");
         EXPECT_EQ(lab.get<UIImage>("Canvas/mapScreen/itemsPanel/slot2/item2")->picture.path, "art/ui/item_empty.svg");
-        // Nothing moves meanwhile.
+        // Nothing moves meanwhile, and a jump pressed meanwhile is not kept for later.
         const Vec3 at = lab.hero()->position();
         lab.h.input().forcedAxes["Horizontal"] = 1;
+        lab.h.input().forcedButtons.insert("Jump");
         lab.h.step(30);
         lab.h.input().forcedAxes.erase("Horizontal");
+        lab.h.input().forcedButtons.erase("Jump");
         EXPECT_EQ(lab.hero()->position().x, at.x);
 
         press();
@@ -81,6 +84,13 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         for (const char* c : {"Canvas/joystick", "Canvas/jumpBtn", "Canvas/shootBtn", "Canvas/mapBtn"})
             EXPECT_TRUE(shown(e, c)) << c;
         EXPECT_FALSE(shown(e, "Canvas/Awatar"));  // no morph ball yet
+        EXPECT_FALSE(lab.move()->onhold);
+        float top = at.y;
+        for (int i = 0; i < 30; ++i) {
+            lab.h.step(1);
+            top = std::max(top, lab.hero()->position().y);
+        }
+        EXPECT_LT(top, at.y + 4) << "a jump went off after the map closed";
     }
 }
 
