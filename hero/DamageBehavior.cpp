@@ -102,11 +102,12 @@ void DamageBehavior::update() {
         if (SelfDamageEffectBehavior* flash = damageEffect ? damageEffect->get<SelfDamageEffectBehavior>() : nullptr)
             flash->hideDamageEffect();
 
-    if (GameObject* boss = find("Boss")) {
-        GameObject* details = find("LevelDetails");
-        LevelDetails* level = details ? details->get<LevelDetails>() : nullptr;
-        if (level && level->currentSceneName == "scene_boss_monk") boss_vulnerable = bossAttacking(*boss);
-    }
+    // The monk's room: the boss hurts while it attacks. The room is asked
+    // first, so other rooms never look for a boss.
+    if (!level_) level_ = find("LevelDetails");
+    LevelDetails* level = level_ ? level_->get<LevelDetails>() : nullptr;
+    if (level && level->currentSceneName == "scene_boss_monk")
+        if (GameObject* boss = find("Boss")) boss_vulnerable = bossAttacking(*boss);
 }
 
 void DamageBehavior::throwCopies(const PrefabRef& tmpl, int count, Vec3 at, int sideFrom, int sideTo) {

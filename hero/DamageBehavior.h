@@ -51,6 +51,7 @@ private:
     Sequence releaseCollision();
 
     ObjectRef canvas_;  // "Canvas", with the game-over screen and the map
+    ObjectRef level_;   // "LevelDetails", which names the room
 };
 
 }  // namespace ew::game
