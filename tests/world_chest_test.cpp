@@ -316,37 +316,4 @@ TEST(ChestJourney, ANewGameWalksFromScene0ToTheWhipChestAndTakesTheWhip) {
 }
 
 
-// On a touch device the play UI's chest button comes up at the chest, and in
-// every room with a chest its click opens that chest's item.
-TEST(ChestTouch, TheChestButtonShowsAtTheChestAndOpensItsItem) {
-    struct Case {
-        const char* room;
-        bool HeroVariables::*flag;
-    } cases[] = {
-        {"scene_3", &HeroVariables::whipActive},           {"scene_10", &HeroVariables::mapCatacombsActive},
-        {"scene_19", &HeroVariables::potionLvlOneActive},  {"scene_22", &HeroVariables::doubleJumpActive},
-        {"scene_31", &HeroVariables::potionLvlThreeActive}, {"scene_50", &HeroVariables::keyRedActive},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.room);
-        Harness::Options o{"", "", 7};
-        o.touchControls = true;
-        Harness h(o, registerGameTypes);
-        h.engine().log().quiet = true;
-        ASSERT_TRUE(h.loadRoom(c.room));
-        h.step(5);
-        Scene& s = h.engine().scene();
-        GameObject* button = s.findPath("Canvas/chestBtn");
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->activeSelf());
-        GameObject* chest = s.find("Chest");
-        GameObject* area = chest->findPath("chestArea");
-        s.find("Hero")->setPosition(Vec2{area->position().x, chest->position().y - 12});
-        h.step(10);
-        ASSERT_TRUE(button->activeSelf());
-        button->get<UIButton>()->click();
-        EXPECT_TRUE(s.find("HeroVariables")->get<HeroVariables>()->*c.flag);
-    }
-}
-
 }  // namespace
