@@ -43,6 +43,9 @@ void BM_FrameInTheHallOfHighLedges(benchmark::State& state) {
     if (GameObject* v = h.engine().scene().find("HeroVariables")) v->get<game::HeroVariables>()->whipActive = true;
     h.loadRoom("scene_21");
     h.step(60);
+    // The walkers hurt: hearts enough that the hero walking into them lives
+    // through every iteration (a dead hero would make it a frame of debris).
+    if (GameObject* v = h.engine().scene().find("HeroVariables")) v->get<game::HeroVariables>()->hearts = 1000000;
     h.input().forcedAxes["Horizontal"] = 1;
     for (auto _ : state) h.step(1);
 }

@@ -1,11 +1,14 @@
 #include "enemies/BloodBehavior.h"
 #include "enemies/BulletBehavior.h"
+#include "enemies/BoostTextbar.h"
+#include "enemies/DamageTextbar.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FireballBehavior.h"
 #include "enemies/FlameProjectileBehavior.h"
 #include "enemies/MineralBlockBehavior.h"
 #include "enemies/ObjectPool.h"
 #include "enemies/PatrolBehavior.h"
+#include "enemies/damageTxtEffect.h"
 #include "enemies/debrisBehavior.h"
 #include "enemies/enemyGroundMovement.h"
 #include "enemies/sphereBehavior.h"
@@ -29,6 +32,9 @@ void registerEnemyTypes(Registry& r) {
     r.add<PatrolBehavior>("PatrolBehavior");
     r.add<EnemyController>("EnemyController");
     r.add<MineralBlockBehavior>("MineralBlockBehavior");
+    r.add<DamageTextbar>("DamageTextbar");
+    r.add<BoostTextbar>("BoostTextbar");
+    r.add<damageTxtEffect>("damageTxtEffect");
 }
 
 }  // namespace ew::game

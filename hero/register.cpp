@@ -3,14 +3,18 @@
 #include "hero/BetterJump.h"
 #include "hero/CameraFollow.h"
 #include "hero/CameraSize.h"
+#include "hero/DamageBehavior.h"
 #include "hero/EffectBehavior.h"
 #include "hero/FaceDirection.h"
 #include "hero/GetCameraSize.h"
+#include "hero/HealthbarBehavior.h"
 #include "hero/HeroesManager.h"
 #include "hero/Jump.h"
 #include "hero/MobileBehavior.h"
 #include "hero/PlayerManager.h"
 #include "hero/PlayerMovement.h"
+#include "hero/RandomSprite.h"
+#include "hero/SelfDamageEffectBehavior.h"
 #include "hero/SceneRuller.h"
 #include "hero/Shoot.h"
 #include "hero/WhipAttack.h"
@@ -37,6 +41,10 @@ void registerHeroTypes(Registry& r) {
     r.add<whipCollider>("whipCollider");
     r.add<Shoot>("Shoot");
     r.add<AnimationBreaker>("AnimationBreaker");
+    r.add<DamageBehavior>("DamageBehavior");
+    r.add<SelfDamageEffectBehavior>("SelfDamageEffectBehavior");
+    r.add<HealthbarBehavior>("HealthbarBehavior");
+    r.add<RandomSprite>("RandomSprite");
 }
 
 }  // namespace ew::game

@@ -4,7 +4,9 @@
 #include "state/DontDestroy.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
+#include "state/RestartGame.h"
 #include "state/SaveGameBehavior.h"
+#include "state/gameOverBehavior.h"
 
 namespace ew::game {
 
@@ -15,6 +17,8 @@ void registerStateTypes(Registry& r) {
     r.add<restartFromLastSaved>("restartFromLastSaved");
     r.add<LoadSavedGane>("LoadSavedGane");
     r.add<SaveGameBehavior>("SaveGameBehavior");
+    r.add<gameOverBehavior>("gameOverBehavior");
+    r.add<RestartGame>("RestartGame");
 }
 
 }  // namespace ew::game

@@ -147,7 +147,19 @@ private:
             for (const AnimClip::Event& e : clip.events) {
                 bool known = false;
                 std::string have;
-                for (const auto& b : obj.behaviours()) {
+                // An event with a target calls an object near the animated one.
+                const GameObject* target = &obj;
+                if (!e.target.empty()) {
+                    target = nullptr;
+                    for (const GameObject* o = &obj; o && !target; o = o->parent()) target = o->findPath(e.target);
+                }
+                if (!target) {
+                    found(j.get<std::string>() + ": clip " + name + " frame " + std::to_string(e.frame) + " calls " +
+                              e.call + " on \"" + e.target + "\", which is not near the animated object",
+                          where + ": " + obj.path());
+                    continue;
+                }
+                for (const auto& b : target->behaviours()) {
                     if (b->type().op(e.call)) known = true;
                     have += (have.empty() ? "" : ", ") + b->type().name;
                 }

@@ -1,5 +1,6 @@
 // The catacombs played through: a new game in scene_0, east to the whip in the
-// crypt (scene_3), back and up into the upper gallery (scene_10) for the map
+// crypt (scene_3), back (whipping the skeletons that are out now, since they
+// hurt) and up into the upper gallery (scene_10) for the map
 // and the cracked block, up the climbers' shrine (scene_20, a save at its
 // statue) and the hall of the high ledges (scene_21) to the ring vault
 // (scene_22), back down and across the quiet ossuary (scene_11), whose high
@@ -55,10 +56,22 @@ const std::vector<Leg>& run() {
          "negative"},
         // The whip chest at 300.
         {"scene_3", {{Move::Use, 300}}, "gate_right", "scene_2", "positive"},
-        {"scene_2", {{Move::Jump, 654}, {Move::Jump, 558}, {Move::Jump, 462}, {Move::Jump, 366}}, "gate_left", "scene_1",
+        // The crypt's skeleton is out now: wait for it at 790 and whip it as it
+        // comes (each strike a step further west, so the hero keeps facing it).
+        {"scene_2",
+         {{Move::Walk, 790}, {Move::Wait, 790, 330}, {Move::Whip, 787}, {Move::Whip, 785}, {Move::Whip, 783},
+          {Move::Whip, 781}, {Move::Jump, 654}, {Move::Jump, 558}, {Move::Jump, 462}, {Move::Jump, 366}},
+         "gate_left",
+         "scene_1",
          "positive"},
-        // Over the pillar from the right.
-        {"scene_1", {{Move::Jump, 306}}, "gate_left", "scene_0", "positive"},
+        // The hall's skeleton whipped as it walks back from the pillar, then over
+        // the pillar from the right.
+        {"scene_1",
+         {{Move::Walk, 480}, {Move::Wait, 480, 190}, {Move::Whip, 477}, {Move::Whip, 475}, {Move::Whip, 473},
+          {Move::Whip, 471}, {Move::Jump, 306}},
+         "gate_left",
+         "scene_0",
+         "positive"},
         // Up the ledges to the upper floor with the door up.
         {"scene_0", {{Move::Jump, 432}, {Move::Jump, 398}, {Move::Jump, 436}, {Move::Jump, 322}}, "gate_up", "scene_10",
          "negative"},
@@ -90,11 +103,27 @@ const std::vector<Leg>& run() {
          "gate_right",
          "scene_21",
          "negative"},
-        // Step S 320..416 (112), over the dip 608..640, onto the raised floor 800..960 (96).
-        {"scene_21", {{Move::Jump, 294}, {Move::Jump, 590}, {Move::Jump, 776}}, "gate_right", "scene_22", "negative"},
+        // The west skeleton whipped as it comes back from step S 320..416 (112);
+        // up the step, over the dip 608..640, onto the raised floor 800..960
+        // (96) and down into the east skeleton's pit before the door, whipping
+        // it there as it comes back.
+        {"scene_21",
+         {{Move::Walk, 180}, {Move::Wait, 180, 235}, {Move::Whip, 182}, {Move::Whip, 184}, {Move::Whip, 186},
+          {Move::Whip, 188}, {Move::Jump, 294}, {Move::Jump, 590}, {Move::Jump, 776}, {Move::Walk, 968},
+          {Move::Wait, 968, 830}, {Move::Whip, 970}, {Move::Whip, 972}, {Move::Whip, 974}, {Move::Whip, 976}},
+         "gate_right",
+         "scene_22",
+         "negative"},
         // The ring on its dais 320..432 (112).
         {"scene_22", {{Move::Jump, 294}, {Move::Use, 376}}, "gate_left", "scene_21", "positive"},
-        {"scene_21", {{Move::Jump, 984}, {Move::Jump, 658}, {Move::Jump, 440}}, "gate_left", "scene_20", "positive"},
+        // Back with the ring: the east skeleton whipped at the door; the west one,
+        // out again, costs the hero half a heart on the way to the door west.
+        {"scene_21",
+         {{Move::Whip, 1062}, {Move::Whip, 1060}, {Move::Whip, 1058}, {Move::Whip, 1056}, {Move::Whip, 1054},
+          {Move::Whip, 1052}, {Move::Jump, 984}, {Move::Jump, 658}, {Move::Jump, 440}},
+         "gate_left",
+         "scene_20",
+         "positive"},
         {"scene_20", {{Move::Jump, 584}, {Move::Jump, 516}, {Move::Jump, 436}}, "shaft_down", "scene_10", "altposX"},
         // Off ledge G onto E, off E down the drop 720..752 to the floor.
         {"scene_10", {{Move::Drop, 824}, {Move::Drop, 738}}, "gate_right", "scene_11", "negative"},
@@ -156,6 +185,9 @@ void checkInTheSewers(Harness& h, const Watcher& w) {
     EXPECT_TRUE(hv->mapCatacombsActive);
     EXPECT_TRUE(hv->doubleJumpActive);
     EXPECT_EQ(hv->inventory, "whip,ring");  // the map is no inventory entry
+    // The skeletons on the way back hurt: the run fights them and lives.
+    EXPECT_FALSE(hv->death);
+    EXPECT_GT(hv->hearts, 0);
     // The statue in scene_20 saved the game there.
     EXPECT_EQ(h.engine().prefs().getString("roomname"), "scene_20");
 }

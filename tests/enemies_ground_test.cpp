@@ -88,11 +88,13 @@ TEST_F(GroundTest, OtherContactsChangeNothing) {
         other->tag = tag;
         enemy->onTriggerEnter(*other);
     }
-    // The hero walks into it for real as well.
+    EXPECT_EQ(lab.copies("BloodDrop"), 0);
+    // The hero walks into it for real as well: the hero is hurt, the skeleton is not.
     lab.hero()->setPosition(Vec2{skel->position().x - 4, 0});
     lab.h.step(10);
     EXPECT_EQ(enemy->lifes, 3);
-    EXPECT_EQ(lab.copies("BloodDrop"), 0);
+    EXPECT_EQ(lab.state()->hearts, 1);
+    EXPECT_EQ(skel->getInChildren<Animator>()->AnimState, 0);
 }
 
 TEST_F(GroundTest, AFireballThatKillsIsGivenBackOnceWithItsHitEffect) {

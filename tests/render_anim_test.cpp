@@ -1,9 +1,11 @@
 // Animation state machines: events once per pass, once-clips and their
-// followers, and the messages for broken animation files.
+// followers, events aimed at a nearby object, frames on UI images, and the
+// messages for broken animation files.
 #include <gtest/gtest.h>
 
 #include "platform/render/animator.h"
 #include "platform/render/sprite.h"
+#include "platform/render/ui.h"
 #include "render_test_util.h"
 
 using namespace ew;
@@ -129,6 +131,31 @@ TEST_F(AnimTest, EventWithoutOperationIsLoggedOnce) {
             EXPECT_NE(l.find("art/y.anim.json"), std::string::npos) << l;
         }
     EXPECT_EQ(lines, 1);
+}
+
+// An event with a target reaches an object near the animated one: below it,
+// or below its nearest ancestor that has that path; a target nowhere near is
+// logged once. An animator on a UI image (no sprite) shows its frames there.
+TEST(AnimTargets, EventsReachTheirTargetAndUIImagesAnimate) {
+    test::RenderWorld w;
+    ASSERT_TRUE(w.room(R"({"objects": [{"name": "owner", "children": [
+        {"name": "sprite", "behaviours": [{"type": "SpriteRenderer"}, {"type": "Animator"}]},
+        {"name": "number", "behaviours": [{"type": "Counter"}]}]},
+      {"name": "overlay", "behaviours": [{"type": "UIRect"}, {"type": "UIImage"}, {"type": "Animator"}]}]})"));
+    std::string error;
+    auto set = parseAnimSet(R"({"sheet": "strip.sheet.json", "clips": {"a": {"frames": [0, 1, 2], "fps": 10, "loop": false,
+        "events": [{"frame": 1, "call": "Hit", "target": "number"}, {"frame": 2, "call": "Hit", "target": "nobody"}]}}})",
+                            "art/t.anim.json", error);
+    ASSERT_TRUE(set) << error;
+    w.get<Animator>("owner/sprite")->useSet(set);
+    w.get<Animator>("overlay")->useSet(set);
+    w.engine().log().clear();
+    w.h.step(30);  // past the clip's three frames, which it then holds
+    EXPECT_EQ(w.get<Counter>("owner/number")->hits, 1);  // the overlay has no "number" near it
+    int lines = 0;
+    for (auto& l : w.engine().log().lines()) lines += l.find("\"nobody\"") != std::string::npos;
+    EXPECT_EQ(lines, 2);  // once for each animated object
+    EXPECT_EQ(w.get<UIImage>("overlay")->picture.path, "art/strip.sheet.json#2");
 }
 
 }  // namespace

@@ -355,11 +355,12 @@ TEST(StateHealth, DamageAtTwoUnitsHurtsAndAtOneUnitKillsBothForms) {
     EXPECT_EQ(catProbe->calls, 1);
     EXPECT_EQ(run.effects(), (std::vector<std::string>{"sound/explode.wav", "sound/explode.wav"}));
 
-    // Dead already: never below 0; a form that is gone is left alone.
-    cat->setActive(false);
+    // Dead already: never below 0; both forms burst and are gone, so they are left alone.
+    EXPECT_FALSE(hero->activeSelf());
+    EXPECT_FALSE(cat->activeSelf());
     v.decreaseLifes();
     EXPECT_EQ(v.hearts, 0);
-    EXPECT_EQ(heroProbe->calls, 2);
+    EXPECT_EQ(heroProbe->calls, 1);
     EXPECT_EQ(catProbe->calls, 1);
 }
 

@@ -58,6 +58,10 @@ void enterOwning(Harness& h, const char* room, bool ring) {
     auto* hv = o->get<game::HeroVariables>();
     hv->whipActive = true;
     if (ring) hv->doubleJumpActive = true;
+    // The walks check the ways, not the fights: the enemies out with the whip
+    // may hurt the hero on the way, and a full four hearts keep him alive
+    // (the containers stay as the potions make them).
+    hv->hearts = hv->maxHearts;
     ASSERT_TRUE(h.loadRoom(room));
     h.step(2);
 }

@@ -315,4 +315,5 @@ TEST(ChestJourney, ANewGameWalksFromScene0ToTheWhipChestAndTakesTheWhip) {
     EXPECT_FALSE(chestObj->findPath("chestClosed")->activeSelf());
 }
 
+
 }  // namespace

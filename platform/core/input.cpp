@@ -20,6 +20,8 @@ Bindings Bindings::defaults() {
     b.buttons["Fire1"] = {{"e"}, {"b"}};
     b.buttons["Fire3"] = {{"x"}, {"x"}};
     b.buttons["Joystic RightShift 1"] = {{"right shift"}, {"rightshoulder"}};
+    // The pause map and inventory screen, open and closed alike.
+    b.buttons["Map"] = {{"tab", "m"}, {"back"}};
     b.buttons["Submit"] = {{"return"}, {"a"}};
     b.buttons["Cancel"] = {{"escape"}, {"b"}};
     return b;

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/pictures.h"
 #include "platform/render/sprite.h"
+#include "platform/render/ui.h"
 
 namespace ew {
 
@@ -84,6 +85,10 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
                     else if (a.is_number()) ev.arg = a.get<float>();
                     else if (a.is_string()) ev.arg = a.get<std::string>();
                     else return error = ew + ".arg: expected a number or text", nullptr;
+                }
+                if (e.contains("target")) {
+                    if (!e["target"].is_string()) return error = ew + ".target: expected an object path", nullptr;
+                    ev.target = e["target"].get<std::string>();
                 }
                 clip.events.push_back(ev);
             }
@@ -192,15 +197,18 @@ void Animator::enter(const AnimClip* clip) {
 
 void Animator::showFrame() {
     if (!clip_) return;
-    auto* sprite = object().get<SpriteRenderer>();
-    if (!sprite) return;
+    // A sprite in the world, or else a UI image (screen overlays, menus).
+    PictureRef* picture = nullptr;
+    if (auto* sprite = object().get<SpriteRenderer>()) picture = &sprite->picture;
+    else if (auto* image = object().get<UIImage>()) picture = &image->picture;
+    if (!picture) return;
     const std::string& sheet = clip_->sheet.empty() ? set_->sheet : clip_->sheet;
     int index = clip_->frames[size_t(frame_)];
-    if (shownSheet_ == &sheet && shownIndex_ == index && sprite->picture.path == shownPath_) return;
+    if (shownSheet_ == &sheet && shownIndex_ == index && picture->path == shownPath_) return;
     shownSheet_ = &sheet;
     shownIndex_ = index;
     shownPath_ = sheet + "#" + std::to_string(index);
-    sprite->picture.path = shownPath_;
+    picture->path = shownPath_;
 }
 
 void Animator::fire(int frameInClip) {
@@ -212,12 +220,18 @@ void Animator::fire(int frameInClip) {
         if (e.frame == frameInClip) due.push_back(&e);
     for (const AnimClip::Event* e : due) {
         if (!object().activeInHierarchy()) return;  // an event hid or destroyed the object
-        if (!object().call(e->call, e->arg) && hasEngine()) {
-            std::string key = clip->name + "/" + e->call;
+        GameObject* target = &object();
+        if (!e->target.empty()) {
+            target = nullptr;
+            for (GameObject* o = &object(); o && !target; o = o->parent()) target = o->findPath(e->target);
+        }
+        if (!(target && target->call(e->call, e->arg)) && hasEngine()) {
+            std::string key = clip->name + "/" + e->target + "/" + e->call;
             if (reported_.insert(key).second)
                 engine().log().error(set_->path + ": clip \"" + clip->name + "\": event at frame " +
-                                     std::to_string(e->frame) + " calls \"" + e->call + "\": no behaviour of \"" +
-                                     object().path() + "\" has it");
+                                     std::to_string(e->frame) + " calls \"" + e->call + "\": " +
+                                     (target ? "no behaviour of \"" + target->path() + "\" has it"
+                                             : "no object \"" + e->target + "\" near \"" + object().path() + "\""));
         }
     }
 }

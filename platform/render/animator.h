@@ -26,6 +26,10 @@ struct AnimClip {
         int frame = 0;
         std::string call;
         OpArg arg;
+        // Empty: the animated object. Otherwise a path below the animated
+        // object or, failing that, below its nearest ancestor that has it
+        // ("damageNumber" from a sprite reaches its owner's child).
+        std::string target;
     };
     std::vector<Event> events;
     std::string sheet;  // overrides the set's sheet when given
