@@ -32,7 +32,7 @@ void CutsceneIconSwitcher::declare(TypeBuilder<CutsceneIconSwitcher>& t) {
 }
 
 void CutsceneIconSwitcher::update() {
-    auto* dialog = object().get<Typewriter>();
+    auto* dialog = object().getInParent<Typewriter>();
     if (!dialog) return;
     indexPos = dialog->stringIndex;
     if (indexPos == currentPos) return;

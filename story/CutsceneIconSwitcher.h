@@ -1,5 +1,7 @@
 #pragma once
-// The speaker's portrait beside a dialog, on the dialog's own object. Each
+// The speaker's portrait beside a dialog, on the dialog's object or an
+// always-shown object inside it (one per face, so a dialog can show several
+// speakers and expressions, each with its own list). Each
 // element of `switchPos` ("0,5,2") speaks for one line: the portrait shows on
 // line k exactly when element k is k itself, and is hidden on the lines past
 // the list. So "0,5,2" shows it on lines 0 and 2 and hides it on line 1 and

@@ -235,10 +235,10 @@ def intro_road():
     """The road to the catacombs: a cold moon over the old city, a road down to a dark arch."""
     W, Hh = 640, 360
     defs = (linear_gradient("ir_sky", 0, 0, 0, Hh, [(0, CAT["sky_top"], 1), (0.7, CAT["sky_bottom"], 1), (1, "#3a2434", 1)])
-            + radial_gradient("ir_moon", 470, 80, 90, [(0, "#fff4d6", 0.35), (0.4, "#d8cfb8", 0.12), (1, "#d8cfb8", 0)])
+            + radial_gradient("ir_moon", 470, 150, 90, [(0, "#fff4d6", 0.35), (0.4, "#d8cfb8", 0.12), (1, "#d8cfb8", 0)])
             + radial_gradient("ir_lamp", 132, 266, 60, [(0, ST["candle"], 0.45), (1, ST["candle"], 0)]))
-    b = [rect(0, 0, W, Hh, fill="url(#ir_sky)"), circle(470, 80, 90, fill="url(#ir_moon)"),
-         circle(470, 80, 22, fill="#e8e0cc"), circle(478, 74, 19, fill=CAT["sky_top"], opacity=0.35)]
+    b = [rect(0, 0, W, Hh, fill="url(#ir_sky)"), circle(470, 150, 90, fill="url(#ir_moon)"),
+         circle(470, 150, 22, fill="#e8e0cc"), circle(478, 144, 19, fill=CAT["sky_top"], opacity=0.35)]
     for i, (x, y) in enumerate(((40, 40), (96, 22), (160, 64), (230, 30), (300, 52), (360, 18), (560, 40), (600, 96), (520, 140), (20, 120))):
         b.append(circle(x, y, 0.9 if i % 3 else 1.4, fill="#e8dcc0", opacity=0.7))
     # the old city, far and flat
