@@ -19,6 +19,7 @@
 #include "story/CutsceneIconSwitcher.h"
 #include "story/CutsceneManager.h"
 #include "tests/story_lab.h"
+#include "world/Fading.h"
 
 using namespace ew;
 using namespace ew::game;
@@ -321,4 +322,55 @@ TEST(StoryDialog, ADialogWithoutLinesNeitherTypesNorCloses) {
     EXPECT_TRUE(s.shown());
     EXPECT_EQ(s.text(), "");
     EXPECT_TRUE(s.held());
+}
+
+// The intro text of the title rooms (rooms/story_lab.json): its box comes up
+// 3 s after the room starts; it goes on with Space, Z, Return, the pad's A or
+// a tap, never with the "Jump" button alone, plays no sound, and its last
+// line hands "NextScene"'s room to the menu fade panel, which loads it half a
+// second later.
+TEST(StoryIntroText, TheBoxComesUpAfterThreeSecondsAndTheLastLineLeadsOn) {
+    StoryLab s;
+    ASSERT_TRUE(s.h.loadRoom("story_lab"));
+    GameObject* box = s.at("IntroText/dialogBox");
+    s.h.step(1);
+    EXPECT_FALSE(box->activeSelf());
+    const int after = s.until([&] { return box->activeSelf(); }, 240) + 1;
+    EXPECT_GE(after, 180);
+    EXPECT_LE(after, 182);
+    EXPECT_TRUE(s.at("IntroText/txtBox")->activeSelf());
+    EXPECT_TRUE(s.at("IntroText/invButton")->activeSelf());
+
+    auto* intro = s.at("IntroText")->behaviour("IntroDialog");
+    auto field = [&](const char* name) { return intro->type().field(name)->write(*intro); };
+    auto* text = s.at("IntroText/txtBox")->get<UIText>();
+    s.h.step(90);  // typing began a second in: the first line stands whole by now
+    ASSERT_EQ(text->text, "Below the old city the dead do not rest.");
+    s.h.input().forcedButtons = {"Jump"};
+    s.h.step(1);
+    s.h.input().forcedButtons.clear();
+    s.h.step(1);
+    EXPECT_EQ(field("stringIndex"), 0) << "Jump alone does not go on";
+    s.press(Device::PadA);  // the next line
+    EXPECT_EQ(field("stringIndex"), 1);
+    s.press(Device::Z);     // typed out at once
+    s.h.step(3);
+    EXPECT_EQ(text->text, "Their master has taken Maria.\nTake up the whip.") << "NEWLINE is a line break";
+    EXPECT_TRUE(s.at("IntroText/dialogBox/arrow")->activeSelf());
+    EXPECT_EQ(s.playsOf("sound/dialog_line.wav"), 0) << "the intro text is silent";
+    s.engine().presenter().ui().updatePointers({}, {{1, Vec2{320, 58}}});  // a tap on the last line
+    s.h.step(1);
+    s.engine().presenter().ui().updatePointers({});
+    s.h.step(1);  // the touch is taken at the next frame tick
+    EXPECT_EQ(s.at("FadeCanvas")->get<Fading>()->nextLevelName, "scene_enter_double");
+    EXPECT_TRUE(s.at("FadeCanvas/panel")->activeSelf());
+    const int load = s.until([&] { return s.room() == "scene_enter_double"; }, 60);
+    EXPECT_NEAR(load, 30, 2) << "half a second after the touch was taken";
+
+    // hideDialog (the touch button's) hides the three again.
+    ASSERT_TRUE(s.h.loadRoom("story_lab"));
+    s.h.step(185);
+    ASSERT_TRUE(s.at("IntroText")->call("hideDialog"));
+    for (const char* part : {"IntroText/dialogBox", "IntroText/txtBox", "IntroText/invButton"})
+        EXPECT_FALSE(s.at(part)->activeSelf()) << part;
 }
