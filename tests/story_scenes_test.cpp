@@ -5,6 +5,9 @@
 // rooms down into scene_0.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "hero/PlayerMovement.h"
@@ -15,6 +18,7 @@
 #include "state/HeroVariables.h"
 #include "tests/story_lab.h"
 #include "tests/story_seen.h"
+#include "tests/walker.h"
 
 using namespace ew;
 using namespace ew::game;
@@ -135,4 +139,78 @@ TEST(StoryScene, ANewGameRunsTheTitleBothIntrosAndScene0) {
     EXPECT_NEAR(hero->position().y, 64, 1);
     EXPECT_TRUE(s.held()) << "the first room's dialog holds the hero";
     EXPECT_GT(s.until([&] { return s.shown(); }, 60), 0);
+}
+
+// A new game played from the title to the whip, kept as an input script,
+// tests/data/new_game.txt:
+//   emberwhip --headless --room scene_enter_double --input tests/data/new_game.txt --frames N --dump out.json
+// (N is in the script's first lines): New game, both intro rooms read with
+// Space, the dialogs of scene_0 and scene_1 read with the jump button on the
+// way east, and the whip taken from its chest in scene_3. After a change to
+// these rooms, their words or the hero's tuning, record it again: run
+// StoryScene.TheNewGameScriptReadsTheStoryAndTakesTheWhip with
+// EMBERWHIP_NEW_GAME_OUT set to the script's path.
+namespace {
+
+void checkAtTheWhip(StoryLab& s) {
+    ASSERT_EQ(s.room(), "scene_3");
+    HeroVariables& hv = s.state();
+    EXPECT_TRUE(hv.cutscene_intro && hv.cutscene_intro_sec && hv.cutscene_0 && hv.cutscene_1);
+    EXPECT_TRUE(hv.whipActive);
+    EXPECT_EQ(hv.inventory, "whip");
+    EXPECT_FALSE(s.held());
+}
+
+}  // namespace
+
+TEST(StoryScene, TheNewGameScriptReadsTheStoryAndTakesTheWhip) {
+    using walk::Move;
+    if (const char* out = std::getenv("EMBERWHIP_NEW_GAME_OUT")) {
+        StoryLab s;
+        ASSERT_TRUE(s.h.loadRoom("scene_enter_double"));
+        std::ostringstream lines;
+        s.h.step(70);
+        lines << s.h.frame() << " call Menu/newGameBtn Click\n";
+        s.at("Menu/newGameBtn")->get<UIButton>()->click();
+        // The intro rooms: Space every ten frames until the catacombs.
+        while (s.room() != "scene_0" && s.h.frame() < 3000) {
+            s.h.input().keys = {"space"};
+            lines << s.h.frame() << " key:space 1\n";
+            s.h.step(1);
+            s.h.input().keys.clear();
+            lines << s.h.frame() << " key:space 0\n";
+            s.h.step(9);
+        }
+        ASSERT_EQ(s.room(), "scene_0");
+        const int origin = s.h.frame();
+        walk::Walker walker(s.h);
+        ASSERT_TRUE(walker.through({}, "gate_right"));
+        ASSERT_TRUE(walker.through({{Move::Jump, 190}}, "gate_right"));
+        ASSERT_TRUE(walker.through({{Move::Jump, 306}, {Move::Jump, 402}, {Move::Jump, 498}, {Move::Jump, 594}}, "gate_right"));
+        ASSERT_TRUE(walker.cross({{Move::Use, s.engine().scene().find("Chest")->position().x}}, std::nullopt));
+        walker.stand(walk::kSettle);
+        checkAtTheWhip(s);
+        std::istringstream walked(walker.script());
+        for (std::string line; std::getline(walked, line);) {
+            const size_t sp = line.find(' ');
+            lines << origin + std::stoi(line.substr(0, sp)) << line.substr(sp) << "\n";
+        }
+        std::ofstream f(out);
+        f << "# A new game from the title to the whip: New game, both intro rooms read with Space, the dialogs\n"
+             "# of scene_0 and scene_1 read with the jump button on the way east, and the whip taken in scene_3\n"
+             "# (tests/story_scenes_test.cpp records it). Run it from the title:\n"
+          << "#   emberwhip --headless --room scene_enter_double --input tests/data/new_game.txt --frames " << s.h.frame()
+          << " --dump out.json\n"
+          << "# It ends in scene_3 with the whip owned.\n# frame  name        value\n"
+          << lines.str();
+        ASSERT_TRUE(f.good()) << out;
+        return;
+    }
+    auto recording = walk::readRecording("new_game.txt");
+    ASSERT_TRUE(recording);
+    StoryLab s;
+    s.h.setScript(std::move(recording->events));
+    ASSERT_TRUE(s.h.loadRoom("scene_enter_double"));
+    s.h.step(recording->frames);
+    checkAtTheWhip(s);
 }
