@@ -5,6 +5,7 @@
 // starts by the room's name, and a lock's notice.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "story/CutsceneIconSwitcher.h"
 #include "story/CutsceneManager.h"
 #include "tests/story_lab.h"
+#include "tests/story_seen.h"
+#include "tests/walker.h"
 #include "world/Fading.h"
 
 using namespace ew;
@@ -373,4 +376,34 @@ TEST(StoryIntroText, TheBoxComesUpAfterThreeSecondsAndTheLastLineLeadsOn) {
     ASSERT_TRUE(s.at("IntroText")->call("hideDialog"));
     for (const char* part : {"IntroText/dialogBox", "IntroText/txtBox", "IntroText/invButton"})
         EXPECT_FALSE(s.at(part)->activeSelf()) << part;
+}
+
+// rooms/DIALOG.md, the page the words are reviewed on, says what the built
+// rooms say, line for line; and no line outgrows the box of a 4:3 phone.
+TEST(StoryWords, TheReviewPageMatchesTheRoomsLineForLine) {
+    std::ifstream in(std::string(EMBERWHIP_SOURCE_DIR) + "/rooms/DIALOG.md");
+    ASSERT_TRUE(in) << "rooms/DIALOG.md";
+    std::map<std::string, std::vector<std::string>> page;  // room -> lines
+    std::string room;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("## ", 0) == 0) room = l.substr(3, l.find(':') - 3);
+        if (room.empty() || l.rfind("| ", 0) != 0 || l.rfind("| #", 0) == 0) continue;
+        const size_t last = l.rfind(" |");
+        const size_t start = l.rfind(" | ", last - 1) + 3;
+        page[room].push_back(l.substr(start, last - start));
+    }
+    ASSERT_GE(page.size(), 8u);
+    StoryLab s;
+    int compared = 0;
+    for (auto& [name, lines] : page) {
+        SCOPED_TRACE(name);
+        for (const std::string& line : lines) EXPECT_LE(line.size(), 130u) << line;
+        if (!walk::roomBuilt(s.h, name)) continue;  // the arenas come with their fights
+        ASSERT_TRUE(s.h.loadRoom(name));
+        test::storySeen(s.engine());  // scene_9 and 57: stay in the room
+        ASSERT_NE(s.typer(), nullptr);
+        EXPECT_EQ(s.typer()->strings, lines);
+        ++compared;
+    }
+    EXPECT_GE(compared, 8);
 }
