@@ -407,3 +407,15 @@ TEST(StoryWords, TheReviewPageMatchesTheRoomsLineForLine) {
     }
     EXPECT_GE(compared, 8);
 }
+
+// On a touch device the controls go while a dialog is up (a tap on the dialog
+// presses nothing under it) and come back when it closes.
+TEST(StoryDialog, OnATouchDeviceTheControlsGoWhileTheDialogIsUp) {
+    StoryLab s(registerGameTypes, true);
+    ASSERT_TRUE(s.h.loadRoom("scene_0"));
+    s.h.step(1);
+    for (const char* control : {"Canvas/joystick", "Canvas/jumpBtn"}) EXPECT_FALSE(s.at(control)->activeSelf()) << control;
+    ASSERT_TRUE(s.readAll());
+    EXPECT_FALSE(s.held());
+    for (const char* control : {"Canvas/joystick", "Canvas/jumpBtn"}) EXPECT_TRUE(s.at(control)->activeSelf()) << control;
+}

@@ -27,7 +27,8 @@ struct StoryLab {
     std::vector<RecordingAudio::Play> plays;
     Harness h;
 
-    explicit StoryLab(const Harness::Registration& reg = game::registerGameTypes) : h(Harness::Options{"", "", 7}, reg) {
+    explicit StoryLab(const Harness::Registration& reg = game::registerGameTypes, bool touch = false)
+        : h(Harness::Options{"", "", 7, touch}, reg) {
         h.engine().log().quiet = true;
         auto audio = std::make_unique<RecordingAudio>();
         audio->log = &plays;
