@@ -236,7 +236,7 @@ def intro_road():
     W, Hh = 640, 360
     defs = (linear_gradient("ir_sky", 0, 0, 0, Hh, [(0, CAT["sky_top"], 1), (0.7, CAT["sky_bottom"], 1), (1, "#3a2434", 1)])
             + radial_gradient("ir_moon", 470, 150, 90, [(0, "#fff4d6", 0.35), (0.4, "#d8cfb8", 0.12), (1, "#d8cfb8", 0)])
-            + radial_gradient("ir_lamp", 132, 266, 60, [(0, ST["candle"], 0.45), (1, ST["candle"], 0)]))
+            + radial_gradient("ir_lamp", 232, 266, 60, [(0, ST["candle"], 0.45), (1, ST["candle"], 0)]))
     b = [rect(0, 0, W, Hh, fill="url(#ir_sky)"), circle(470, 150, 90, fill="url(#ir_moon)"),
          circle(470, 150, 22, fill="#e8e0cc"), circle(478, 144, 19, fill=CAT["sky_top"], opacity=0.35)]
     for i, (x, y) in enumerate(((40, 40), (96, 22), (160, 64), (230, 30), (300, 52), (360, 18), (560, 40), (600, 96), (520, 140), (20, 120))):
@@ -249,11 +249,11 @@ def intro_road():
         b.append(rect(x, y, 3, 4, fill=GT["window"], opacity=0.55))
     # the hill and the road down to the catacombs
     b += [path("M0,360 L0,250 C120,236 260,240 380,254 C480,266 560,262 640,250 L640,360 Z", fill=CAT["mid"]),
-          path("M250,360 C270,320 310,292 150,270 L118,270 C250,292 200,330 170,360 Z", fill=shade(ST["wall"], -0.25)),
-          path("M96,272 L96,232 C96,214 108,204 122,204 C136,204 148,214 148,232 L148,272 Z", fill=CAT["stone_shade"], stroke=CAT["stone_dark"], sw=2),
-          path("M106,272 L106,236 C106,224 112,216 122,216 C132,216 138,224 138,236 L138,272 Z", fill="#0c0810"),
-          circle(132, 266, 60, fill="url(#ir_lamp)"),
-          rect(150, 244, 3, 28, fill=CAT["stone_dark"]), circle(151.5, 242, 3.4, fill=CAT["torch"]), circle(151.5, 242, 1.6, fill=CAT["torch_hot"])]
+          path("M350,360 C370,320 410,292 250,270 L218,270 C350,292 300,330 270,360 Z", fill=shade(ST["wall"], -0.25)),
+          path("M196,272 L196,232 C196,214 208,204 222,204 C236,204 248,214 248,232 L248,272 Z", fill=CAT["stone_shade"], stroke=CAT["stone_dark"], sw=2),
+          path("M206,272 L206,236 C206,224 212,216 222,216 C232,216 238,224 238,236 L238,272 Z", fill="#0c0810"),
+          circle(232, 266, 60, fill="url(#ir_lamp)"),
+          rect(250, 244, 3, 28, fill=CAT["stone_dark"]), circle(251.5, 242, 3.4, fill=CAT["torch"]), circle(251.5, 242, 1.6, fill=CAT["torch_hot"])]
     # dead trees on the near slope
     for x, s in ((40, 1.0), (560, 1.2), (610, 0.8)):
         b.append(g([path("M0,0 L0,-46 M0,-30 L-12,-42 M0,-22 L10,-36 M0,-40 L6,-50 M-12,-42 L-16,-40", stroke=CAT["near"], sw=3)],
