@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
 #include "scenery/SimpleMovementBreaker.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
@@ -141,7 +143,14 @@ Sequence LightCutsceneBehavior::openDialogBox() {
 Sequence LightCutsceneBehavior::warpToNextLevel(float delay) {
     co_await wait(delay);
     LocalFadeEffect* fade = warper ? warper->get<LocalFadeEffect>() : nullptr;
-    if (fade) fade->startSequence(fade->DoFadeIn(next_level));
+    if (!fade) co_return;  // no panel: the game stays in the room
+    if (!engine().rooms().resolve(next_level)) {
+        // A scene whose next room is not built yet stays on its last picture, not on a dark screen.
+        engine().log().error(std::string(roomOf(level)) + ": LightCutsceneBehavior.next_level: no room \"" + next_level +
+                             "\"; staying here");
+        co_return;
+    }
+    fade->startSequence(fade->DoFadeIn(next_level));
 }
 
 void LightCutsceneBehavior::hideCutscene() {

@@ -68,8 +68,9 @@ TEST(StoryScene, EachSceneShowsItsDialogOnceAndMovesOnAfterItsDelay) {
             EXPECT_NEAR(took, want, 3) << "frames from the closing to " << c.next;
         } else {
             s.h.step(want + 3);
-            EXPECT_TRUE(asked(s, c.next)) << c.next << " was never asked for";
+            EXPECT_TRUE(asked(s, c.next)) << "the log names " << c.next;
             EXPECT_EQ(s.room(), c.room) << "a room the game does not have yet leaves the scene where it is";
+            EXPECT_FALSE(s.at("LocalFadeCanvas/panel")->activeSelf()) << "and not on a dark screen";
         }
 
         // Seen: the scene again shows nothing and stays.
