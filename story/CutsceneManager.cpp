@@ -1,6 +1,8 @@
 #include "story/CutsceneManager.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "hero/MobileBehavior.h"
 #include "hero/PlayerMovement.h"
