@@ -1,9 +1,15 @@
 #include "game/game.h"
+#include "story/CutsceneBehavior.h"
+#include "story/CutsceneIconSwitcher.h"
+#include "story/CutsceneManager.h"
 #include "story/InputPrompt.h"
+#include "story/IntroDialog.h"
+#include "story/LightCutsceneBehavior.h"
 #include "story/LogoTransition.h"
 #include "story/OptionsBehavior.h"
 #include "story/StartGame.h"
 #include "story/StreamVideo.h"
+#include "story/introAnimationBehavior.h"
 
 namespace ew::game {
 
@@ -13,6 +19,12 @@ void registerStoryTypes(Registry& r) {
     r.add<StartGame>("StartGame");
     r.add<OptionsBehavior>("OptionsBehavior");
     r.add<InputPrompt>("InputPrompt");
+    r.add<CutsceneBehavior>("CutsceneBehavior");
+    r.add<CutsceneManager>("CutsceneManager");
+    r.add<CutsceneIconSwitcher>("CutsceneIconSwitcher");
+    r.add<IntroDialog>("IntroDialog");
+    r.add<introAnimationBehavior>("introAnimationBehavior");
+    r.add<LightCutsceneBehavior>("LightCutsceneBehavior");
 }
 
 }  // namespace ew::game

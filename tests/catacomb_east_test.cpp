@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
+#include "tests/story_seen.h"
 #include "tests/walker.h"
 
 using namespace ew;
@@ -82,6 +83,7 @@ TEST(CatacombEast, WalkEastToThePuppetHallAndBackUpTheBrokenStair) {
     Harness h(options(), registerGameTypes);
     h.engine().log().quiet = true;
     ASSERT_TRUE(h.loadRoom("scene_4"));
+    test::storySeen(h.engine());  // the chapel's dialog and the puppet hall's scene have their own tests
     walk::Walker walker(h);
     for (const Leg& leg : legs()) {
         SCOPED_TRACE(std::string(leg.room) + " " + leg.gate + " -> " + leg.next);

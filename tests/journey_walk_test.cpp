@@ -149,7 +149,8 @@ public:
         // The gate that holds the hero is the one it walked into.
         GameObject* h = hero(e_);
         auto* pm = h ? h->get<PlayerMovement>() : nullptr;
-        if (pm && pm->onhold && !held_ && leg_ < journey().size()) {
+        // (A room's dialog holds the hero too, until it is read.)
+        if (pm && pm->onhold && !held_ && !walk::dialogOpen(e_) && leg_ < journey().size()) {
             held_ = true;
             const Leg& leg = journey()[leg_];
             GameObject* gate = e_.scene().findAny(leg.gate);
@@ -212,7 +213,7 @@ private:
         auto* pm = h ? h->get<PlayerMovement>() : nullptr;
         ASSERT_NE(pm, nullptr);
         EXPECT_TRUE(pm->standing) << "not standing after arriving: " << where(e_);
-        EXPECT_FALSE(pm->onhold) << where(e_);
+        EXPECT_TRUE(!pm->onhold || walk::dialogOpen(e_)) << "held, and by no dialog: " << where(e_);
         EXPECT_NEAR(h->position().x, entryAt_.x, 0.5f) << where(e_);
         EXPECT_NEAR(h->position().y, entryAt_.y, 1.f) << where(e_);
     }
@@ -285,7 +286,11 @@ TEST(JourneyWalk, ANewGameWalksThroughEveryGateAndHome) {
     press("down");    // selects "Continue"
     press("down");    // "New game"
     press("return");
-    for (int f = 0; f < 600 && h.engine().currentRoom() != "scene_0"; ++f) h.step(1);
+    // The two intro rooms' dialogs, read with Space, lead down into scene_0.
+    for (int f = 0; f < 1800 && h.engine().currentRoom() != "scene_0"; f += 10) {
+        press("space");
+        h.step(8);
+    }
     ASSERT_EQ(h.engine().currentRoom(), "scene_0");
     EXPECT_EQ(h.engine().prefs().getInt("roomId", -1), 0);
 

@@ -15,25 +15,14 @@
 #include "platform/services.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
+#include "tests/recording_audio.h"
 
 using namespace ew;
 using ew::game::HeroVariables;
 
 namespace {
 
-// Remembers every clip the game starts.
-class RecordingAudio : public AudioDevice {
-public:
-    struct Play {
-        std::string clip;
-        bool music;
-    };
-    std::vector<Play>* log = nullptr;
-    Voice play(const std::string& clip, float volume, bool loop, bool music) override {
-        log->push_back({clip, music});
-        return AudioDevice::play(clip, volume, loop, music);
-    }
-};
+using test::RecordingAudio;
 
 // Counts the calls that the game state makes on the player forms when the hero dies.
 class DeathProbe : public Behaviour {

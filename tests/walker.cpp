@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
+#include "story/CutsceneManager.h"
 
 namespace ew::walk {
 
@@ -223,10 +224,29 @@ bool Walker::intoShut(const std::vector<Step>& steps, const std::string& gate) {
     return true;
 }
 
+bool dialogOpen(Engine& e) {
+    bool open = false;
+    for (auto& root : e.scene().roots())
+        root->visit([&](GameObject& o) {
+            if (auto* m = o.get<game::CutsceneManager>()) open = open || m->showCutscene;
+        });
+    return open;
+}
+
+void Walker::readDialog() {
+    for (int budget = kLegFrames; dialogOpen(h_.engine()) && budget > 0; budget -= 10) {
+        button("Jump", true, jump_);
+        step();
+        button("Jump", false, jump_);
+        for (int f = 0; f < 9; ++f) step();
+    }
+}
+
 bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     room_ = h_.engine().currentRoom();
     left_ = false;
     stand(kSettle);
+    readDialog();
     std::vector<Step> path = steps;
     if (gateX) path.push_back({Move::Walk, *gateX});
     int budget = kLegFrames;

@@ -64,6 +64,8 @@ GameObject* hero(Engine& e);
 std::string where(Engine& e);
 // Whether the data folder has a room of that name (rooms still to be built are skipped).
 bool roomBuilt(Harness& h, const std::string& room);
+// Whether a room's dialog is open or about to open (it holds the hero meanwhile).
+bool dialogOpen(Engine& e);
 // Opens `room` with the whip (and the ring) owned. The flags live on the
 // persistent "HeroVariables", so the room is opened a second time for its
 // enemy controller to see the whip.
@@ -77,10 +79,11 @@ public:
     // Called after every frame the walker runs (a test's own checks).
     std::function<void()> afterFrame;
 
-    // Crosses one room: stands still a moment, the steps, then into the gate at
-    // `gateX` (it holds the hero and the next room opens). Without a gate the
-    // walk ends at the last step. False (with a test failure) when stuck, or
-    // when the room changed before the gate.
+    // Crosses one room: stands still a moment, reads the dialog the room
+    // opens, the steps, then into the gate at `gateX` (it holds the hero and
+    // the next room opens). Without a gate the walk ends at the last step.
+    // False (with a test failure) when stuck, or when the room changed before
+    // the gate.
     bool cross(const std::vector<Step>& steps, std::optional<float> gateX);
     // The same toward an object of the room by name (its x).
     bool through(const std::vector<Step>& steps, const std::string& gate);
@@ -91,6 +94,9 @@ public:
 
     // Runs frames standing still.
     void stand(int frames);
+    // While a room's dialog holds the hero (once per game), reads it through
+    // with the jump button, a press every ten frames. Every crossing starts so.
+    void readDialog();
 
     std::string script() const { return out_.str(); }
     int framesRun() const;

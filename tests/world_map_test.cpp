@@ -19,6 +19,7 @@
 #include "platform/render/audio_source.h"
 #include "platform/render/pictures.h"
 #include "state/HeroVariables.h"
+#include "tests/story_seen.h"
 #include "tests/world_checker.h"
 
 using namespace ew;
@@ -176,6 +177,7 @@ TEST(WorldMap, EveryBuiltRoomPlaysTheMusicTheTableGivesIt) {
     h.step(1);
     game::HeroVariables* vars = game::heroVariables(h.engine().scene().find("HeroVariables"));
     ASSERT_NE(vars, nullptr);
+    test::storySeen(h.engine());  // rooms that warp to their story scene play their own music then
     AudioSource* music = vars->backgroundMusic->get<AudioSource>();
     const ClipRef before{"music/before.ogg"};
     for (const std::string& name : h.engine().rooms().roomNames()) {

@@ -19,6 +19,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
+#include "tests/story_seen.h"
 #include "world/Fading.h"
 #include "world/GateBehavior.h"
 #include "world/LevelChanger.h"
@@ -229,6 +230,7 @@ TEST(WorldGate, AnEmptyDestinationLeavesTheScreenDarkAndTheHeroHeld) {
 
 TEST(WorldGate, TheCatWalkingInIsHeldInsteadOfTheHero) {
     GameRun run("scene_1");
+    test::storySeen(run.engine());
     run.frames(70);
     GameObject* cat = run.engine().scene().findAny("Cat");
     ASSERT_NE(cat, nullptr);
@@ -244,14 +246,26 @@ TEST(WorldGate, TheCatWalkingInIsHeldInsteadOfTheHero) {
 }
 
 TEST(WorldGate, AnyPlayerTaggedObjectChangesTheRoom) {
-    // The stand-in intro room has a figure tagged "Player" that is neither
-    // form standing in a gate: nothing is held, and scene_0 follows.
-    GameRun run("scene_intro_cutscene");
-    run.frames(58);
-    EXPECT_EQ(run.room(), "scene_intro_cutscene");
-    run.frames(8);
-    EXPECT_EQ(run.room(), "scene_0");
-    EXPECT_EQ(run.prefs().getInt("roomId", -1), 0);
+    // A figure tagged "Player" that is neither form (the cat's object under
+    // another name) walks into a gate: nothing is held, and the next room
+    // follows a second later.
+    GameRun run("scene_2");
+    run.frames(70);
+    GameObject* stranger = run.engine().scene().findAny("Cat");
+    ASSERT_NE(stranger, nullptr);
+    if (!stranger->behaviour("MorphMovement")) stranger->addBehaviour(run.engine().registry().create("MorphMovement"));
+    stranger->name = "stranger";
+    GameObject* gate = run.engine().scene().findAny("gate_right");
+    stranger->setActive(true);
+    stranger->setPosition(Vec2{gate->position().x, gate->position().y - 20});
+    run.frames(2);
+    EXPECT_FALSE(run.holding("stranger", "MorphMovement"));
+    EXPECT_FALSE(run.holding("Hero", "PlayerMovement"));
+    run.frames(54);
+    EXPECT_EQ(run.room(), "scene_2");
+    run.frames(10);
+    EXPECT_EQ(run.room(), "scene_3");
+    EXPECT_EQ(run.prefs().getInt("roomId", -1), 2);
 }
 
 // Every gate of every built exploration room, read from the rooms themselves:
@@ -285,6 +299,11 @@ TEST(WorldGate, EveryGateOfEveryBuiltRoomLandsAtItsEntryPoint) {
         // left at `positive` (right when coming out of a turned-round room), left from above.
         const bool facingRight = d == -1 ? w.fromTurned : d == -10 ? false : !w.toTurned;
         GameRun run(w.from);
+        test::storySeen(run.engine());  // no dialog holds the hero, no room warps to its story scene
+        if (run.engine().roomPending()) {  // the warp goes first; then the room again
+            run.frames(1);
+            ASSERT_TRUE(run.h.loadRoom(w.from));
+        }
         run.frames(70);
         if (w.fromTurned) run.prefs().setInt("manualLeft", 1);  // as entering it left it
         run.touch(w.gate);
@@ -394,8 +413,16 @@ TEST(WorldRooms, TheGameOpensFromTheBootRoomIntoTheCatacombs) {
     EXPECT_EQ(run.prefs().getString("firstrun"), "true");
     run.frames(62);
     EXPECT_EQ(run.room(), "scene_intro_cutscene");
-    run.frames(66);
-    ASSERT_EQ(run.room(), "scene_0");
+    // The two intro rooms' dialogs, read with Space, lead down into scene_0.
+    auto readUntil = [&](const char* room) {
+        for (int f = 0; f < 1800 && run.room() != room; f += 10) {
+            press("space");
+            run.frames(8);
+        }
+        return run.room();
+    };
+    EXPECT_EQ(readUntil("scene_intro_second_cutscene"), "scene_intro_second_cutscene");
+    ASSERT_EQ(readUntil("scene_0"), "scene_0");
     run.frames(60);
     GameObject* hero = run.find("Hero");
     ASSERT_NE(hero, nullptr);
