@@ -204,13 +204,9 @@ void CutsceneManager::holdHero(bool held) {
 }
 
 void CutsceneManager::hidePlayUi() {
-    if (!gui || gui->call("hideAll")) return;
-    // Until the game-over screen (which hides the whole play UI) is on the
-    // Canvas: hide the touch controls, so that a tap on the dialog does not
-    // also press a button under it. The closing shows them again.
-    if (auto* touch = gui->get<MobileBehavior>())
-        for (const ObjectRef& o : touch->uiStuff)
-            if (o) o->setActive(false);
+    // The Canvas's game-over screen hides the whole play UI, so that a tap on
+    // the dialog does not also press a button under it.
+    if (gui) gui->call("hideAll");
 }
 
 }  // namespace ew::game

@@ -108,7 +108,7 @@ const std::vector<Leg>& run() {
         // (96) and down into the east skeleton's pit before the door, whipping
         // it there as it comes back.
         {"scene_21",
-         {{Move::Walk, 180}, {Move::Wait, 180, 235}, {Move::Whip, 182}, {Move::Whip, 184}, {Move::Whip, 186},
+         {{Move::Walk, 180}, {Move::Wait, 180, 140}, {Move::Whip, 182}, {Move::Whip, 184}, {Move::Whip, 186},
           {Move::Whip, 188}, {Move::Jump, 294}, {Move::Jump, 590}, {Move::Jump, 776}, {Move::Walk, 968},
           {Move::Wait, 968, 830}, {Move::Whip, 970}, {Move::Whip, 972}, {Move::Whip, 974}, {Move::Whip, 976}},
          "gate_right",

@@ -197,6 +197,7 @@ TEST(GameOver, AScriptedDeathEndsBackAtTheSaveWithFullHearts) {
     p.setString("roomname", "scene_1");
     p.setInt("whipActive", 1);
     p.setString("items", "whip");
+    for (const char* seen : {"cutscene_intro", "cutscene_intro_sec", "cutscene_0", "cutscene_1"}) p.setInt(seen, 1);
     ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
     h.setScript(rec->events);
     int hurt = 0, diedAt = -1, screenAt = -1, restartedAt = -1, lastHearts = 2;

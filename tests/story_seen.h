@@ -4,6 +4,8 @@
 // room warps to its story scene. The flags live on the persistent game state,
 // so they hold in every room after. A room that warps on creation (scene_9)
 // must be opened again after this.
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "state/HeroVariables.h"
@@ -20,6 +22,15 @@ inline void storySeen(Engine& e) {
           &game::HeroVariables::cutscene_4, &game::HeroVariables::cutscene_5, &game::HeroVariables::cutscene_6,
           &game::HeroVariables::cutscene_puppet_monk, &game::HeroVariables::cutscene_puppet_evilcat})
         hv->*f = true;
+}
+
+// Opens a room for a look at its own objects: a room that warps to its story
+// scene on creation is opened again with the story taken as seen.
+inline bool openUnwarped(Engine& e, const std::string& room) {
+    if (!e.loadRoomNow(room)) return false;
+    if (e.currentRoom() == room) return true;
+    storySeen(e);
+    return e.loadRoomNow(room);
 }
 
 }  // namespace ew::test

@@ -235,9 +235,13 @@ bool dialogOpen(Engine& e) {
 
 void Walker::readDialog() {
     for (int budget = kLegFrames; dialogOpen(h_.engine()) && budget > 0; budget -= 10) {
-        button("Jump", true, jump_);
+        // A tap anywhere on the screen by touch (the controls hide under the
+        // dialog), the jump key or the pad's A otherwise.
+        if (device_ == Device::Touch) finger(4, Vec2{240, 200});
+        else button(Control::Jump, true);
         step();
-        button("Jump", false, jump_);
+        if (device_ == Device::Touch) finger(4, std::nullopt);
+        else button(Control::Jump, false);
         for (int f = 0; f < 9; ++f) step();
     }
 }

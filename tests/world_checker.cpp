@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "tests/story_seen.h"
 #include "platform/core/room_library.h"
 #include "platform/core/tile_grid.h"
 
@@ -1346,7 +1347,7 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name) {
     size_t logStart = engine.log().lines().size();
     bool quiet = engine.log().quiet;
     engine.log().quiet = true;
-    b.loaded = engine.loadRoomNow(name);
+    b.loaded = test::openUnwarped(engine, name);
     engine.log().quiet = quiet;
     const auto& lines = engine.log().lines();
     for (size_t i = logStart; i < lines.size(); ++i)

@@ -83,7 +83,7 @@ BuiltWays scanBuiltWays() {
     const std::regex exploration("scene_(0|[1-9][0-9]*)");
     for (const std::string& name : scan.engine().rooms().roomNames()) {
         if (!std::regex_match(name, exploration)) continue;
-        EXPECT_TRUE(scan.h.loadRoom(name));
+        EXPECT_TRUE(test::openUnwarped(scan.engine(), name));
         GameObject* hm = scan.find("HeroesManager");
         Behaviour* manager = hm ? hm->behaviour("HeroesManager") : nullptr;
         EXPECT_NE(manager, nullptr) << name;
@@ -300,10 +300,7 @@ TEST(WorldGate, EveryGateOfEveryBuiltRoomLandsAtItsEntryPoint) {
         const bool facingRight = d == -1 ? w.fromTurned : d == -10 ? false : !w.toTurned;
         GameRun run(w.from);
         test::storySeen(run.engine());  // no dialog holds the hero, no room warps to its story scene
-        if (run.engine().roomPending()) {  // the warp goes first; then the room again
-            run.frames(1);
-            ASSERT_TRUE(run.h.loadRoom(w.from));
-        }
+        ASSERT_TRUE(test::openUnwarped(run.engine(), w.from));
         run.frames(70);
         if (w.fromTurned) run.prefs().setInt("manualLeft", 1);  // as entering it left it
         run.touch(w.gate);
