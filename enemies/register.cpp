@@ -1,5 +1,19 @@
 #include "enemies/BloodBehavior.h"
 #include "enemies/BulletBehavior.h"
+#include "enemies/DeadlySpawnBehavior.h"
+#include "enemies/ElectricLaserBehavior.h"
+#include "enemies/EnemyFireBehavior.h"
+#include "enemies/EnemySwordBehavior.h"
+#include "enemies/FlamethroverBehavior.h"
+#include "enemies/GutterBehavior.h"
+#include "enemies/HiddenSpikeBehavior.h"
+#include "enemies/HiddenSpikeTrigger.h"
+#include "enemies/MandragoraBehavior.h"
+#include "enemies/enemyArcherBehavior.h"
+#include "enemies/knifeObstacleBehavior.h"
+#include "enemies/laserBeamBehavior.h"
+#include "enemies/pendulumBehavior.h"
+#include "enemies/shootingEnemyBehavior.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FireballBehavior.h"
 #include "enemies/FlameProjectileBehavior.h"
@@ -29,6 +43,23 @@ void registerEnemyTypes(Registry& r) {
     r.add<PatrolBehavior>("PatrolBehavior");
     r.add<EnemyController>("EnemyController");
     r.add<MineralBlockBehavior>("MineralBlockBehavior");
+    // Shooting enemies.
+    r.add<shootingEnemyBehavior>("shootingEnemyBehavior");
+    r.add<enemyArcherBehavior>("enemyArcherBehavior");
+    r.add<MandragoraBehavior>("MandragoraBehavior");
+    // Beam and blade traps.
+    r.add<laserBeamBehavior>("laserBeamBehavior");
+    r.add<ElectricLaserBehavior>("ElectricLaserBehavior");
+    r.add<knifeObstacleBehavior>("knifeObstacleBehavior");
+    r.add<pendulumBehavior>("pendulumBehavior");
+    r.add<HiddenSpikeBehavior>("HiddenSpikeBehavior");
+    r.add<HiddenSpikeTrigger>("HiddenSpikeTrigger");
+    r.add<EnemySwordBehavior>("EnemySwordBehavior");
+    // Emitter traps and the falling ember.
+    r.add<FlamethroverBehavior>("FlamethroverBehavior");
+    r.add<GutterBehavior>("GutterBehavior");
+    r.add<DeadlySpawnBehavior>("DeadlySpawnBehavior");
+    r.add<EnemyFireBehavior>("EnemyFireBehavior");
 }
 
 }  // namespace ew::game
