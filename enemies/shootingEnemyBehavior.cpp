@@ -1,6 +1,5 @@
 #include "enemies/shootingEnemyBehavior.h"
 
-#include "enemies/BulletBehavior.h"
 #include "enemies/ObjectPool.h"
 #include "enemies/effectSound.h"
 #include "enemies/enemyGroundMovement.h"
@@ -122,8 +121,9 @@ void shootingEnemyBehavior::CreateProjectile(Vec2 pos) {
     GameObject* shot = engine().scene().spawn(*projectile.get(), Vec3{pos.x, pos.y, 0});
     if (!shot) return;
     shot->setRotation(0);
-    if (object().localScale.x < 0)
-        if (auto* b = shot->get<BulletBehavior>()) b->speed = -b->speed;
+    // The copy takes the gunner's facing, and its marker ahead mirrors with
+    // it: that alone sends a left-facing gunner's shot to the left. Negating
+    // its speed as well would undo the mirror and fire it out of its back.
     shot->localScale = object().localScale;
 }
 

@@ -46,7 +46,7 @@ public:
     static constexpr float kZoneBelow = 32;  // how far below its body it sees
 
     void shootHero();
-    void CreateProjectile(Vec2 pos);
+    void CreateProjectile(Vec2 pos);  // a fresh copy of `projectile` at pos, facing as the gunner does
     void soundHit();
     void soundShoot();
 
