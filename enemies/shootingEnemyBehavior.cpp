@@ -66,7 +66,14 @@ Sequence shootingEnemyBehavior::startWalking() {
 }
 
 void shootingEnemyBehavior::update() {
-    if (!idlePos || !eyelinePos || !groundPos || !maxX || !maxY) return;
+    if (!idlePos || !eyelinePos || !groundPos || !maxX || !maxY) {
+        if (!warned_) {
+            warned_ = true;
+            engine().log().error(object().path() +
+                                 ": shootingEnemyBehavior needs the markers idlePos, eyelinePos, groundPos, maxX and maxY");
+        }
+        return;
+    }
     turnAtWallsAndLedges(engine(), object(), idlePos->position().xy(), eyelinePos->position().xy(),
                          groundPos->position().xy());
 

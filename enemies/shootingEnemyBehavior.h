@@ -61,6 +61,7 @@ private:
     void look(Vec2 hero);
 
     SequenceHandle startWalking_;
+    bool warned_ = false;
 };
 
 }  // namespace ew::game

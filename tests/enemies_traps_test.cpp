@@ -287,3 +287,57 @@ TEST(Ember, IgnoresWhatIsNotSolid) {
 }
 
 }  // namespace
+
+namespace {
+
+// What hurts carries the tag "Enemy" on a trigger (the hero's damage does the
+// rest); glints, glows and the spike's sensing area do not.
+TEST(Harm, TheHarmfulPartsAndOnlyThoseAreTaggedEnemy) {
+    TrapsLab lab;
+    ASSERT_TRUE(lab.enter());
+    lab.h.step(1);
+    const char* harmful[] = {"gunner",        "archer",          "mandragora",  "laser/beam",
+                             "electric/beam", "knife/blade",     "pendulum/blade", "hiddenSpike/spike",
+                             "sword",         "ember/ember",     "ember/fireCreature"};
+    for (const char* path : harmful) {
+        GameObject* o = lab.obj(path);
+        ASSERT_TRUE(o) << path;
+        EXPECT_EQ(o->tag, "Enemy") << path;
+        auto* c = o->get<Collider2D>();
+        ASSERT_TRUE(c) << path;
+        EXPECT_TRUE(c->isTrigger) << path;
+    }
+    for (const char* shot : {"Bullet", "Arrow", "Flame", "WaterDrop", "Sphere"}) {
+        GameObject* o = lab.spawnPrefab(shot, {-500, -500});
+        ASSERT_TRUE(o) << shot;
+        EXPECT_EQ(o->tag, "Enemy") << shot;
+    }
+    for (const char* path : {"laser", "laser/lensNear", "knife", "pendulum", "hiddenSpike/glint", "hiddenSpike/area",
+                             "flamethrower", "flamethrower/burst", "gutter", "gunner/shine", "archer/flash"})
+        EXPECT_NE(lab.obj(path)->tag, "Enemy") << path;
+}
+
+// Every trap and shooter that sounds by itself: heard with sound effects on,
+// never with them off.
+TEST(Harm, TrapSoundsOnlyWithEffectsOn) {
+    const char* sources[] = {"laser/audio",  "knife/audio",  "pendulum/audio", "flamethrower/audio",
+                             "gutter/audio", "archer/audio", "mandragora/audio"};
+    for (bool fx : {true, false}) {
+        TrapsLab lab;
+        ASSERT_TRUE(lab.enter(fx));
+        std::vector<TrapsLab::Plays> plays;
+        for (const char* s : sources) plays.push_back(lab.plays(s));
+        lab.risings(12 * 60, [] { return false; }, [&] {
+            for (auto& p : plays) p.look();
+        });
+        for (size_t i = 0; i < plays.size(); ++i) {
+            if (fx) {
+                EXPECT_GT(plays[i].n, 0) << sources[i];
+            } else {
+                EXPECT_EQ(plays[i].n, 0) << sources[i];
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -383,7 +383,7 @@ def fire_creature_body(size, phase, walk):
     h = 10 + 18 * size
     w = 4 + 5 * size
     lean = -2 - 2 * walk  # leans back as it hurries forward
-    parts = [circle(12, 30 - h * 0.4, w * 1.6, fill=MID, opacity=0.22),
+    parts = [circle(12, 30 - h * 0.4, min(11, w * 1.6), fill=MID, opacity=0.22),
              flame_shape(12, 30, h, w, lean + r.uniform(-1, 1), fill=EDGE, stroke=shade(EDGE, -0.35), sw=0.7),
              flame_shape(12, 30, h * 0.72, w * 0.7, lean * 0.6 + r.uniform(-1, 1), fill=MID),
              flame_shape(12, 30, h * 0.4, w * 0.4, 0, fill=HOT)]
