@@ -160,4 +160,69 @@ void BM_CombatPoolGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatPoolGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The traps lab: every shooter and trap running at once (gunner, archer,
+// mandragora, laser, electric beam, knife, pendulum, hidden spike, sword,
+// flame-thrower, gutter, ember and its fire creature), the hero standing in
+// the middle of it.
+class TrapRoom {
+public:
+    TrapRoom() : h_(Harness::Options{}, registerAll) {
+        h_.engine().log().quiet = true;
+        h_.loadRoom("traps_lab");
+        h_.step(1);
+        if (auto* hv = h_.engine().scene().find("HeroVariables")->get<game::HeroVariables>()) hv->hearts = 1 << 30;
+    }
+    void frame() { h_.step(1); }
+
+    static constexpr const char* kKinds[] = {"Arrow", "HitEffect", "Sphere", "Flame", "WaterDrop", "BloodDrop"};
+    std::vector<std::pair<std::string, int>> poolSizes() const {
+        std::vector<std::pair<std::string, int>> out;
+        for (const char* kind : kKinds) {
+            int n = 0;
+            for (auto& c : h_.engine().scene().find("ObjectPool")->children())
+                if (c->name == kind && !c->destroyed()) ++n;
+            out.emplace_back(kind, n);
+        }
+        return out;
+    }
+
+private:
+    mutable Harness h_;
+};
+
+// The cost of one headless frame of the traps lab, after ten seconds.
+void BM_TrapsLabFrame(benchmark::State& state) {
+    TrapRoom room;
+    for (int i = 0; i < 600; ++i) room.frame();
+    for (auto _ : state) room.frame();
+    for (auto& [kind, n] : room.poolSizes()) state.counters["pool_" + kind] = n;
+}
+BENCHMARK(BM_TrapsLabFrame)->Unit(benchmark::kMicrosecond);
+
+// Three minutes of the traps lab; the pool's copies per kind as time goes on.
+void BM_TrapsLabPoolGrowth(benchmark::State& state) {
+    for (auto _ : state) {
+        TrapRoom room;
+        std::printf("pool copies over three minutes of the traps lab\n"
+                    "  (seconds: Arrow HitEffect Sphere Flame WaterDrop BloodDrop)\n");
+        std::vector<std::pair<std::string, int>> at30;
+        for (int s = 1; s <= 180; ++s) {
+            for (int f = 0; f < 60; ++f) room.frame();
+            if (s == 10 || s == 30 || s == 60 || s == 120 || s == 180) {
+                auto sizes = room.poolSizes();
+                std::printf("  %3d s:", s);
+                for (auto& [k, n] : sizes) std::printf(" %4d", n);
+                std::printf("\n");
+                if (s == 30) at30 = sizes;
+                if (s == 180)
+                    for (size_t i = 0; i < sizes.size(); ++i) {
+                        state.counters["grew_after_30s_" + sizes[i].first] = sizes[i].second - at30[i].second;
+                        state.counters["pool_" + sizes[i].first] = sizes[i].second;
+                    }
+            }
+        }
+    }
+}
+BENCHMARK(BM_TrapsLabPoolGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

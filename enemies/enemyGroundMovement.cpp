@@ -14,8 +14,16 @@ void enemyGroundMovement::declare(TypeBuilder<enemyGroundMovement>& t) {
         .field("speed", &E::speed);
 }
 
-void enemyGroundMovement::turnAround() {
-    object().localScale = object().localScale.x == 1 ? Vec3{-1, 1, 1} : Vec3{1, 1, 1};
+void turnAround(GameObject& self) {
+    self.localScale = self.localScale.x == 1 ? Vec3{-1, 1, 1} : Vec3{1, 1, 1};
+}
+
+void turnAtWallsAndLedges(Engine& engine, GameObject& self, Vec2 idle, Vec2 eye, Vec2 ground) {
+    uint32_t platforms = engine.layers().mask({"Platforms"});
+    bool wall = engine.physics().lineCast(idle, eye, platforms).has_value();
+    bool floor = engine.physics().lineCast(idle, ground, platforms).has_value();
+    if (wall) turnAround(self);
+    if (!floor) turnAround(self);
 }
 
 void enemyGroundMovement::update() {
@@ -27,12 +35,8 @@ void enemyGroundMovement::update() {
         }
         return;
     }
-    uint32_t platforms = engine().layers().mask({"Platforms"});
-    Vec2 from = idlePos->position().xy();
-    bool wall = engine().physics().lineCast(from, eyelinePos->position().xy(), platforms).has_value();
-    bool floor = engine().physics().lineCast(from, groundPos->position().xy(), platforms).has_value();
-    if (wall) turnAround();
-    if (!floor) turnAround();
+    turnAtWallsAndLedges(engine(), object(), idlePos->position().xy(), eyelinePos->position().xy(),
+                         groundPos->position().xy());
 
     // The marker was mirrored by a turn: walk toward where it is now.
     Vec2 here = object().position().xy();

@@ -13,6 +13,14 @@
 
 namespace ew::game {
 
+// The wall and ledge tests of a walker, shared with the gunner: a cast from
+// `idle` to `eye` that hits "Platforms" turns the walker round, and so does a
+// cast from `idle` to `ground` that misses. Both casts are made before either
+// turn.
+void turnAtWallsAndLedges(Engine& engine, GameObject& self, Vec2 idle, Vec2 eye, Vec2 ground);
+// A turn: the local scale becomes (-1, 1, 1) when its x is exactly 1, else (1, 1, 1).
+void turnAround(GameObject& self);
+
 class enemyGroundMovement : public Behaviour {
 public:
     static void declare(TypeBuilder<enemyGroundMovement>& t);
@@ -25,7 +33,6 @@ public:
     void update() override;
 
 private:
-    void turnAround();
     bool warned_ = false;
 };
 

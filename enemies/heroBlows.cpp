@@ -1,9 +1,9 @@
 #include "enemies/heroBlows.h"
 
 #include "enemies/ObjectPool.h"
+#include "enemies/effectSound.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/render/audio_source.h"
 #include "platform/render/camera.h"
 #include "state/HeroVariables.h"
 
@@ -31,12 +31,7 @@ bool isHeroBlow(GameObject& other, ObjectPool* pool) {
 }
 
 void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef& hit) {
-    if (hv) fx = hv->fxActive;
-    if (!fx || !audio) return;
-    if (auto* src = audio->get<AudioSource>()) {
-        src->clip = hit;
-        src->play();
-    }
+    playEffect(hv, fx, audio, hit);
 }
 
 void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool) {

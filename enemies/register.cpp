@@ -2,6 +2,20 @@
 #include "enemies/BulletBehavior.h"
 #include "enemies/BoostTextbar.h"
 #include "enemies/DamageTextbar.h"
+#include "enemies/DeadlySpawnBehavior.h"
+#include "enemies/ElectricLaserBehavior.h"
+#include "enemies/EnemyFireBehavior.h"
+#include "enemies/EnemySwordBehavior.h"
+#include "enemies/FlamethroverBehavior.h"
+#include "enemies/GutterBehavior.h"
+#include "enemies/HiddenSpikeBehavior.h"
+#include "enemies/HiddenSpikeTrigger.h"
+#include "enemies/MandragoraBehavior.h"
+#include "enemies/enemyArcherBehavior.h"
+#include "enemies/knifeObstacleBehavior.h"
+#include "enemies/laserBeamBehavior.h"
+#include "enemies/pendulumBehavior.h"
+#include "enemies/shootingEnemyBehavior.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FireballBehavior.h"
 #include "enemies/FlameProjectileBehavior.h"
@@ -35,6 +49,23 @@ void registerEnemyTypes(Registry& r) {
     r.add<DamageTextbar>("DamageTextbar");
     r.add<BoostTextbar>("BoostTextbar");
     r.add<damageTxtEffect>("damageTxtEffect");
+    // Shooting enemies.
+    r.add<shootingEnemyBehavior>("shootingEnemyBehavior");
+    r.add<enemyArcherBehavior>("enemyArcherBehavior");
+    r.add<MandragoraBehavior>("MandragoraBehavior");
+    // Beam and blade traps.
+    r.add<laserBeamBehavior>("laserBeamBehavior");
+    r.add<ElectricLaserBehavior>("ElectricLaserBehavior");
+    r.add<knifeObstacleBehavior>("knifeObstacleBehavior");
+    r.add<pendulumBehavior>("pendulumBehavior");
+    r.add<HiddenSpikeBehavior>("HiddenSpikeBehavior");
+    r.add<HiddenSpikeTrigger>("HiddenSpikeTrigger");
+    r.add<EnemySwordBehavior>("EnemySwordBehavior");
+    // Emitter traps and the falling ember.
+    r.add<FlamethroverBehavior>("FlamethroverBehavior");
+    r.add<GutterBehavior>("GutterBehavior");
+    r.add<DeadlySpawnBehavior>("DeadlySpawnBehavior");
+    r.add<EnemyFireBehavior>("EnemyFireBehavior");
 }
 
 }  // namespace ew::game

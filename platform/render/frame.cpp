@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/tile_grid.h"
+#include "platform/render/beam.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/ui.h"
@@ -75,6 +76,7 @@ struct Builder {
         if (auto* grid = obj.get<TileGrid>(); grid && grid->enabled) tiles(*grid);
         if (auto* sr = obj.get<SpriteRenderer>(); sr && sr->enabled && !sr->picture.empty())
             sprite(obj, *sr, parallax, px && px == own && px->repeatX ? px : nullptr);
+        if (auto* bm = obj.get<BeamRenderer>(); bm && bm->enabled) beam(obj, *bm);
         for (auto& c : obj.children()) world(*c, parallax, px);
     }
 
@@ -125,6 +127,14 @@ struct Builder {
             }
             items.push_back(std::move(it));
         }
+    }
+
+    void beam(GameObject& obj, const BeamRenderer& b) {
+        const Picture* pic = b.picture.empty() ? nullptr : pictures.find(b.picture.path);
+        if (!pic) return;
+        std::vector<DrawCmd> cmds;
+        beamCommands(b, obj, engine.time().gameTime, *pic, [this](Vec2 w) { return toScreen(w); }, k, cmds);
+        for (DrawCmd& c : cmds) items.push_back({int(b.sortingLayer), b.order, std::move(c)});
     }
 
     // The cells of a tile grid in view; a picture larger than its cell grows

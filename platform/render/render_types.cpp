@@ -3,6 +3,7 @@
 #include "platform/core/registry.h"
 #include "platform/render/animator.h"
 #include "platform/render/audio_source.h"
+#include "platform/render/beam.h"
 #include "platform/render/camera.h"
 #include "platform/render/demo.h"
 #include "platform/render/sprite.h"
@@ -13,6 +14,7 @@ namespace ew {
 void registerRenderTypes(Registry& r) {
     r.add<SpriteRenderer>("SpriteRenderer");
     r.add<Parallax>("Parallax");
+    r.add<BeamRenderer>("BeamRenderer");
     r.add<Animator>("Animator");
     r.add<Camera>("Camera");
     r.add<CameraRig>("CameraRig");
