@@ -284,10 +284,11 @@ TEST(CatacombRun, TheClimbRoomsOtherWaysLeadOut) {
         const char* entry;  // where the next room puts the hero
     };
     const Way ways[] = {
-        // Step S, L1 448..560 (160), the ring's jump to L2 592..688 (256), L3
-        // 720..800 (304), L4 832..944 (352) under the shaft up.
+        // Step S, L1 448..560 (160), where the archer is whipped, the ring's
+        // jump to L2 592..688 (256), L3 720..800 (304), L4 832..944 (352)
+        // under the shaft up.
         {"scene_21", "negative",
-         {{Move::Jump, 294}, {Move::Jump, 412}, {Move::DoubleJump, 556}, {Move::Jump, 684}, {Move::Jump, 796}},
+         {{Move::Jump, 294}, {Move::Jump, 412}, {Move::Whip, 450}, {Move::Whip, 452}, {Move::Whip, 454}, {Move::Whip, 456}, {Move::DoubleJump, 556}, {Move::Jump, 684}, {Move::Jump, 796}},
          "gate_up", "scene_31", "negative"},
         // Dropped in from the bell loft: off L4 to the raised floor and east.
         {"scene_21", "altposX", {{Move::Drop, 826}}, "gate_right", "scene_22", "negative"},
