@@ -118,12 +118,25 @@ void EdgeCollider2D::declare(TypeBuilder<EdgeCollider2D>& t) {
     t.field("points", &EdgeCollider2D::points).field("loop", &EdgeCollider2D::loop);
 }
 
+void TileCollider2D::declare(TypeBuilder<TileCollider2D>& t) {
+    declareCommon(t);
+    t.field("tileSize", &TileCollider2D::tileSize).field("cells", &TileCollider2D::cells);
+}
+
+bool TileCollider2D::solidAt(int col, int row) const {
+    int fromTop = int(cells.size()) - 1 - row;
+    if (fromTop < 0 || row < 0 || col < 0) return false;
+    const std::string& line = cells[size_t(fromTop)];
+    return col < int(line.size()) && line[size_t(col)] == '#';
+}
+
 void registerPhysicsTypes(Registry& r) {
     r.add<Rigidbody2D>("Rigidbody2D");
     r.add<BoxCollider2D>("BoxCollider2D");
     r.add<CircleCollider2D>("CircleCollider2D");
     r.add<PolygonCollider2D>("PolygonCollider2D");
     r.add<EdgeCollider2D>("EdgeCollider2D");
+    r.add<TileCollider2D>("TileCollider2D");
 }
 
 }  // namespace ew

@@ -76,7 +76,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-enum class ColliderShape { Box, Circle, Polygon, Edge };
+enum class ColliderShape { Box, Circle, Polygon, Edge, Tiles };
 
 class Collider2D : public Behaviour {
 public:
@@ -140,6 +140,24 @@ public:
     EdgeCollider2D() : Collider2D(ColliderShape::Edge) {}
     std::vector<Vec2> points;  // an open chain, solid from both sides
     bool loop = false;
+};
+
+// A room's solid tiles. Solid bodies meet their outlines (Box2D chains, one
+// loop per piece of ground, with no seams or inner corners along a face, so a
+// body slides along a wall or floor without catching); triggers, line casts
+// that start inside, box queries and bodies that are not dynamic meet the solid
+// cells themselves, so ground is solid all through, not only at its faces.
+// `offset` is the lower-left corner of the bottom row in the object's frame.
+// The cells are read when the collider is built: call refresh() after changing them.
+class TileCollider2D : public Collider2D {
+public:
+    static void declare(TypeBuilder<TileCollider2D>& t);
+    TileCollider2D() : Collider2D(ColliderShape::Tiles) {}
+    float tileSize = 16;
+    std::vector<std::string> cells;  // top row first; '#' is solid, anything else open
+
+    // Whether the cell (column, row counted from the bottom) is solid.
+    bool solidAt(int col, int row) const;
 };
 
 struct RayHit {

@@ -67,6 +67,7 @@ struct Collider2D::Impl {
     // What the fixtures were built from: the collider's place in the body's
     // frame and its fields. A change of either rebuilds them before a step.
     Affine placed;
+    int layer = 0;  // the object's layer the fixtures were filtered by
     std::vector<float> built;
     std::vector<float> scratch;
 

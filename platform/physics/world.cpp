@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/tile_grid.h"
 #include "platform/physics/physics_internal.h"
 
 namespace ew {
@@ -27,6 +28,10 @@ constexpr float kAngleTolerance = 0.01f;
 constexpr float kPlacementTolerance = 1e-4f;
 // Smallest polygon Box2D can hull (its weld distance), in metres.
 constexpr float kWeldDistance = 0.5f * b2_linearSlop;
+// Sizes (units) a collider may have; beyond them Box2D's sums lose their
+// meaning, so the shape is refused with a message.
+constexpr float kMaxExtent = 1e5f;
+constexpr float kMinTileSize = 1;
 
 // A pair of colliders, `a` the one with the lower serial.
 struct Pair {
@@ -93,8 +98,74 @@ void shapeParams(const Collider2D& c, std::vector<float>& out) {
         for (Vec2 p : e.points) out.insert(out.end(), {p.x, p.y});
         break;
     }
+    case ColliderShape::Tiles:  // the cells themselves change only through refresh()
+        out.push_back(static_cast<const TileCollider2D&>(c).tileSize);
+        break;
     }
 }
+
+bool isTiles(const Collider2D* c) { return c && c->shape == ColliderShape::Tiles; }
+
+// Where a tile collider's cells lie: cell coordinates (columns and rows from the
+// lower-left corner of the bottom row) to the body's frame and the world.
+struct TileSpace {
+    const TileCollider2D& tiles;
+    Affine toBody;    // cells -> body frame, units
+    Affine fromBody;  // body frame, units -> cells
+    b2Transform xf;   // body frame -> world, metres
+
+    explicit TileSpace(const TileCollider2D& t) : tiles(t) {
+        const Affine& L = t.impl()->placed;
+        toBody = L * Affine{t.tileSize, 0, 0, t.tileSize, t.offset.x, t.offset.y};
+        fromBody = toBody.inverse();
+        xf = t.impl()->bodyState().body->GetTransform();
+    }
+    Vec2 cellOf(b2Vec2 world) const { return fromBody.apply(toUnits(b2MulT(xf, world))); }
+    bool solidUnder(b2Vec2 world) const {
+        Vec2 c = cellOf(world);
+        return tiles.solidAt(int(std::floor(c.x)), int(std::floor(c.y)));
+    }
+    // The first solid cell (in the body's frame) that a shape overlaps, tested
+    // as Box2D would test a box there, rounded by the shapes' skins.
+    bool overlap(const b2Shape& s, int child, const b2Transform& xs, b2PolygonShape* cellOut = nullptr) const {
+        b2AABB box;
+        s.ComputeAABB(&box, xs, child);
+        float r = b2_polygonRadius;
+        const b2Vec2 corners[4] = {{box.lowerBound.x - r, box.lowerBound.y - r},
+                                   {box.upperBound.x + r, box.lowerBound.y - r},
+                                   {box.upperBound.x + r, box.upperBound.y + r},
+                                   {box.lowerBound.x - r, box.upperBound.y + r}};
+        Vec2 lo = cellOf(corners[0]), hi = lo;
+        for (int i = 1; i < 4; ++i) {
+            Vec2 p = cellOf(corners[i]);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        int rows = int(tiles.cells.size());
+        if (!(hi.x >= 0 && hi.y >= 0 && lo.y <= float(rows))) return false;  // also refuses NaN
+        int c0 = std::max(0, int(std::floor(lo.x))), r0 = std::max(0, int(std::floor(lo.y)));
+        int r1 = std::min(rows - 1, int(std::floor(hi.y)));
+        float colCap = float(1 << 24);
+        int c1 = int(std::floor(std::min(hi.x, colCap)));
+        for (int row = r0; row <= r1; ++row) {
+            int width = int(tiles.cells[size_t(rows - 1 - row)].size());
+            for (int col = c0; col <= std::min(c1, width - 1); ++col) {
+                if (!tiles.solidAt(col, row)) continue;
+                const Vec2 cell[4] = {{float(col), float(row)}, {float(col + 1), float(row)},
+                                      {float(col + 1), float(row + 1)}, {float(col), float(row + 1)}};
+                b2Vec2 v[4];
+                for (int i = 0; i < 4; ++i) v[i] = toMetres(toBody.apply(cell[i]));
+                b2PolygonShape square;
+                square.Set(v, 4);
+                if (b2TestOverlap(&square, 0, &s, child, xf, xs)) {
+                    if (cellOut) *cellOut = square;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
 
 // Whether Box2D can make a convex polygon of these points (metres) without
 // falling back to its placeholder box.
@@ -208,6 +279,7 @@ std::string where(const Collider2D& c) {
     case ColliderShape::Circle: kind = "CircleCollider2D"; break;
     case ColliderShape::Polygon: kind = "PolygonCollider2D"; break;
     case ColliderShape::Edge: kind = "EdgeCollider2D"; break;
+    case ColliderShape::Tiles: kind = "TileCollider2D"; break;
     }
     return "object \"" + c.object().path() + "\": " + kind;
 }
@@ -276,8 +348,27 @@ void phys::applySettings(Rigidbody2D& rb) {
 
 // ---- the world ----
 
+namespace {
+
+// Whether the layers of two colliders' objects meet (the engine's layer rules).
+bool meet(const Collider2D& x, const Collider2D& y) {
+    return !x.hasEngine() || x.engine().layers().meet(x.object().layer, y.object().layer);
+}
+
+// Box2D asks this before it pairs two fixtures, triggers included.
+struct LayerFilter : b2ContactFilter {
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        Collider2D* ca = colliderOf(a);
+        Collider2D* cb = colliderOf(b);
+        return !ca || !cb || meet(*ca, *cb);
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     b2World world{b2Vec2(0, -900.f / kUnits)};
+    LayerFilter filter;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     uint32_t nextSerial = 1;
@@ -362,6 +453,7 @@ struct PhysicsWorld::Impl {
         BodyState& s = ci->bodyState();
         const Affine L = placementOf(c.object(), *s.object);
         ci->placed = L;
+        ci->layer = c.object().layer;
         shapeParams(c, ci->built);
         s.moved = true;
 
@@ -442,6 +534,40 @@ struct PhysicsWorld::Impl {
                 b2EdgeShape shape;
                 shape.SetTwoSided(p1, p2);
                 add(shape);
+            }
+            break;
+        }
+        case ColliderShape::Tiles: {
+            auto& tiles = static_cast<TileCollider2D&>(c);
+            if (!(tiles.tileSize >= kMinTileSize && tiles.tileSize <= kMaxExtent))
+                return fail("tileSize must be between " + std::to_string(int(kMinTileSize)) + " and " +
+                            std::to_string(int(kMaxExtent)));
+            size_t width = 0, solidCells = 0;
+            std::vector<std::vector<bool>> solid;
+            solid.reserve(tiles.cells.size());
+            for (const std::string& row : tiles.cells) {
+                width = std::max(width, row.size());
+                std::vector<bool> line(row.size());
+                for (size_t k = 0; k < row.size(); ++k) solidCells += (line[k] = row[k] == '#');
+                solid.push_back(std::move(line));
+            }
+            if (float(std::max(width, tiles.cells.size())) * tiles.tileSize > kMaxExtent)
+                return fail("the grid reaches beyond " + std::to_string(int(kMaxExtent)) + " units");
+            if (solidCells == 0) break;
+            // A mirrored grid turns its loops round: keep the solid side inside.
+            bool mirrored = L.a * L.d - L.b * L.c < 0;
+            std::vector<b2Vec2> v;
+            for (const auto& loop : solidOutlines(solid)) {
+                v.clear();
+                for (TilePoint p : loop) v.push_back(at({float(p.col) * tiles.tileSize, float(p.row) * tiles.tileSize}));
+                if (mirrored) std::reverse(v.begin(), v.end());
+                bool apart = true;  // Box2D needs the corners of a chain apart
+                for (size_t k = 0; k < v.size() && apart; ++k)
+                    apart = b2DistanceSquared(v[k], v[(k + 1) % v.size()]) > 4 * b2_linearSlop * b2_linearSlop;
+                if (!apart) continue;  // scaled down to nothing for now
+                b2ChainShape chain;
+                chain.CreateLoop(v.data(), int32(v.size()));
+                add(chain);
             }
             break;
         }
@@ -526,7 +652,7 @@ struct PhysicsWorld::Impl {
     // -- contacts --
 
     void addFound(Collider2D* ca, b2Fixture* fa, Collider2D* cb, b2Fixture* fb, b2Contact* contact) {
-        if (!ca || !cb || ca == cb) return;
+        if (!ca || !cb || ca == cb || !meet(*ca, *cb)) return;
         BodyState& sa = stateOf(fa->GetBody());
         BodyState& sb = stateOf(fb->GetBody());
         if (sa.object == sb.object) return;  // parts of one body
@@ -576,6 +702,7 @@ struct PhysicsWorld::Impl {
     }
 
     static void addEntries(std::vector<SweepEntry>& out, Collider2D& c) {
+        if (isTiles(&c)) return;  // tiles meet these by their cells (sweepTiles)
         const b2Transform& xf = c.impl()->bodyState().body->GetTransform();
         for (b2Fixture* f : c.impl()->fixtures) {
             SweepEntry e{{}, f};
@@ -629,11 +756,39 @@ struct PhysicsWorld::Impl {
 
     static bool idle(Collider2D& c) { return c.impl()->bodyState().role == SweepRole::Still; }
 
+    // Tile grids against what meets their cells rather than their outlines:
+    // triggers, and bodies that are not dynamic (solid dynamic bodies meet the
+    // outlines through Box2D). Pairs that both kept still carry over as they are.
+    void sweepTiles() {
+        for (Collider2D* t : colliders) {
+            if (!isTiles(t) || t->impl()->fixtures.empty()) continue;
+            TileSpace space(static_cast<TileCollider2D&>(*t));
+            bool tilesStill = idle(*t);
+            b2AABB reach = t->impl()->fixtures.front()->GetAABB(0);
+            for (b2Fixture* f : t->impl()->fixtures)
+                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) reach.Combine(f->GetAABB(k));
+            for (Collider2D* c : colliders) {
+                if (isTiles(c)) continue;
+                BodyState& s = c->impl()->bodyState();
+                bool dynamic = s.body->GetType() == b2_dynamicBody;
+                if (!dynamic && tilesStill && s.role == SweepRole::Still) continue;
+                for (b2Fixture* f : c->impl()->fixtures) {
+                    if (dynamic && !f->IsSensor() && !t->isTrigger) continue;
+                    if (!b2TestOverlap(reach, f->GetAABB(0)) || !meet(*c, *t)) continue;
+                    if (space.overlap(*f->GetShape(), 0, s.body->GetTransform()))
+                        addFound(c, f, t, t->impl()->fixtures.front(), nullptr);
+                }
+            }
+        }
+    }
+
     void collectContacts() {
         found.clear();
         for (b2Contact* ct = world.GetContactList(); ct; ct = ct->GetNext()) {
             b2Fixture* fa = ct->GetFixtureA();
             b2Fixture* fb = ct->GetFixtureB();
+            if ((isTiles(colliderOf(fa)) || isTiles(colliderOf(fb))) && (fa->IsSensor() || fb->IsSensor()))
+                continue;  // sweepTiles tests the cells
             auto overlapNow = [&] { return fixturesOverlap(fa, ct->GetChildIndexA(), fb, ct->GetChildIndexB()); };
             bool touchingNow;
             if (fa->IsSensor() || fb->IsSensor()) {
@@ -649,6 +804,7 @@ struct PhysicsWorld::Impl {
             if (touchingNow) addFound(colliderOf(fa), fa, colliderOf(fb), fb, ct);
         }
         sweepNonDynamic();
+        sweepTiles();
         // Two non-dynamic bodies that both kept still touch as they did.
         for (const Pair& p : touching)
             if (idle(*p.a) && idle(*p.b)) {
@@ -685,6 +841,29 @@ struct PhysicsWorld::Impl {
         for (Collider2D* c : colliders) c->impl()->own.moved = false;
     }
 
+    // Between a tile grid and what overlaps its cells: against the first cell it overlaps.
+    static int tileManifold(const Pair& p, b2WorldManifold& wm) {
+        bool tilesFirst = isTiles(p.a);
+        const TileCollider2D& t = static_cast<const TileCollider2D&>(tilesFirst ? *p.a : *p.b);
+        b2Fixture* other = tilesFirst ? p.fb : p.fa;
+        TileSpace space(t);
+        b2PolygonShape cell;
+        if (!space.overlap(*other->GetShape(), 0, other->GetBody()->GetTransform(), &cell)) return 0;
+        const b2Shape* s = other->GetShape();
+        const b2Transform& xs = other->GetBody()->GetTransform();
+        b2Manifold m;
+        if (s->GetType() == b2Shape::e_circle)
+            b2CollidePolygonAndCircle(&m, &cell, space.xf, static_cast<const b2CircleShape*>(s), xs);
+        else if (s->GetType() == b2Shape::e_polygon)
+            b2CollidePolygons(&m, &cell, space.xf, static_cast<const b2PolygonShape*>(s), xs);
+        else
+            return 0;
+        if (m.pointCount == 0) return 0;
+        wm.Initialize(&m, space.xf, cell.m_radius, xs, s->m_radius);
+        if (!tilesFirst) wm.normal = -wm.normal;  // from a toward b
+        return m.pointCount;
+    }
+
     void ended(const Pair& p) {
         if (p.trigger) events.push_back(event(ContactKind::TriggerExit, p));
     }
@@ -701,6 +880,8 @@ struct PhysicsWorld::Impl {
             p.contact->GetWorldManifold(&wm);
             points = p.contact->GetManifold()->pointCount;
             if (p.contact->GetFixtureA() != p.fa) wm.normal = -wm.normal;
+        } else if (p.fa && p.fb && (isTiles(p.a) || isTiles(p.b))) {
+            points = tileManifold(p, wm);
         } else if (p.fa && p.fb) {
             points = manifoldBetween(p.fa, p.fb, wm);
         }
@@ -718,7 +899,10 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->world.SetContactFilter(&impl_->filter);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world forget it; b2World frees the bodies.
@@ -753,6 +937,11 @@ void PhysicsWorld::step(float dt) {
     for (Collider2D* c : I.colliders) {
         auto* ci = c->impl();
         if (!ci->owner) I.syncPose(ci->own);
+        if (c->object().layer != ci->layer) {  // moved to another layer: Box2D pairs it again
+            ci->layer = c->object().layer;
+            for (b2Fixture* f : ci->fixtures) f->Refilter();
+            ci->bodyState().moved = true;
+        }
         shapeParams(*c, ci->scratch);
         if (ci->scratch != ci->built || !nearlyEqual(ci->placed, placementOf(c->object(), *ci->bodyState().object)))
             I.rebuild(*c);
