@@ -58,8 +58,9 @@ std::vector<std::string> Layers::readRules(const nlohmann::json& rules, const st
     for (size_t i = 0; i < pairs.size(); ++i) {
         const nlohmann::json& p = pairs[i];
         std::string where = "passThrough[" + std::to_string(i) + "]";
-        if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string() || p[0].get<std::string>().empty() ||
-            p[1].get<std::string>().empty()) {
+        bool named = p.is_array() && p.size() == 2 && p[0].is_string() && p[1].is_string() &&
+                     !p[0].get<std::string>().empty() && !p[1].get<std::string>().empty();
+        if (!named) {
             problem(where, "expected two layer names, such as [\"Debris\", \"Player\"]");
             continue;
         }

@@ -559,7 +559,7 @@ struct PhysicsWorld::Impl {
             std::vector<b2Vec2> v;
             for (const auto& loop : solidOutlines(solid)) {
                 v.clear();
-                for (TilePoint p : loop) v.push_back(at({float(p.col) * tiles.tileSize, float(p.row) * tiles.tileSize}));
+                for (TilePoint p : loop) v.push_back(at(Vec2{float(p.col), float(p.row)} * tiles.tileSize));
                 if (mirrored) std::reverse(v.begin(), v.end());
                 bool apart = true;  // Box2D needs the corners of a chain apart
                 for (size_t k = 0; k < v.size() && apart; ++k)
