@@ -369,4 +369,181 @@ TEST_F(PhysicsTest, BrokenShapesAreNamedAndLeftOut) {
     EXPECT_FALSE(engine.physics().lineCast({-20, 0}, {20, 0}, ~0u));
 }
 
+// ---- Tile grids ----
+
+// A room's ground: a floor along the bottom and a wall 3 cells thick, 16 units a cell.
+struct TileGround : PhysicsTest {
+    TileCollider2D* tiles = nullptr;
+    GameObject* ground = nullptr;
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        auto o = object("Tiles", {0, 0});
+        o->tag = "Solid";
+        body(*o, BodyType::Static);
+        tiles = static_cast<TileCollider2D*>(o->addBehaviour(engine.registry().create("TileCollider2D")));
+        tiles->offset = {-80, -32};  // the lower-left corner of the bottom row
+        tiles->cells = {"......###.", "......###.", "......###.", "..........", "##########"};
+        ground = add(o);
+    }
+};
+
+// Solid bodies meet the outline; triggers, bodies moved by position and queries
+// meet the cells, so ground is solid all through and not only at its faces.
+TEST_F(TileGround, SolidAllThroughForTriggersQueriesAndBodiesMovedByPosition) {
+    engine.physics().setGravity({0, -900});
+    auto crate = object("crate", {-40, 40});
+    body(*crate, BodyType::Dynamic);
+    box(*crate, {16, 16});
+    Recorder* crateHeard = recorder(*crate);
+    GameObject* c = add(crate);
+    auto probe = object("probe", {-60, 100});  // a trigger moved by position
+    body(*probe, BodyType::Kinematic);
+    box(*probe, {4, 4}, true);
+    Recorder* probeHeard = recorder(*probe);
+    GameObject* p = add(probe);
+    auto block = object("block", {-20, 100});  // a solid body moved by position
+    body(*block, BodyType::Kinematic);
+    box(*block, {8, 8});
+    Recorder* blockHeard = recorder(*block);
+    GameObject* b = add(block);
+    frames(90);
+
+    // The crate lands on the floor's face, as on a box.
+    ASSERT_EQ(crateHeard->count(ContactKind::CollisionEnter), 1);
+    EXPECT_EQ(crateHeard->heard[0].other, "Tiles");
+    EXPECT_NEAR(crateHeard->heard[0].normal.y, 1, 1e-3);
+    EXPECT_NEAR(c->position().y, -16 + 8.5f, 0.5);
+
+    // Deep inside the wall, touching none of its faces.
+    p->setPosition(Vec2{40, 8});
+    frames(2);
+    ASSERT_EQ(probeHeard->count(ContactKind::TriggerEnter), 1);
+    EXPECT_EQ(probeHeard->heard[0].other, "Tiles");
+    p->setPosition(Vec2{-60, 0});
+    frames(2);
+    EXPECT_EQ(probeHeard->count(ContactKind::TriggerExit), 1);
+    b->setPosition(Vec2{20, 8});  // pushed into the wall's left face at x 16
+    frames(2);
+    ASSERT_EQ(blockHeard->count(ContactKind::CollisionEnter), 1);
+    EXPECT_NEAR(blockHeard->heard[0].normal.x, -1, 1e-3);  // from the wall toward the block
+
+    uint32_t all = ~0u;
+    auto face = engine.physics().lineCast({-60, 8}, {100, 8}, all);
+    ASSERT_TRUE(face);
+    EXPECT_NEAR(face->point.x, 16, 0.5);
+    EXPECT_NEAR(face->normal.x, -1, 1e-3);
+    auto inside = engine.physics().lineCast({40, 20}, {40, 60}, all);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->object, ground);
+    EXPECT_EQ(inside->fraction, 0);
+    EXPECT_FALSE(engine.physics().lineCast({72, 0}, {72, -10}, all));  // open cells
+    auto area = engine.physics().overlapBox({40, 20}, {4, 4}, all);
+    ASSERT_EQ(area.size(), 1u);
+    EXPECT_EQ(area[0], tiles);
+    EXPECT_TRUE(engine.physics().overlapBox({-60, 0}, {4, 4}, all).empty());
+}
+
+// A mirrored grid keeps its ground solid: what lands on it stays on top.
+TEST_F(TileGround, MirroredGridKeepsTheSolidSideInside) {
+    engine.physics().setGravity({0, -900});
+    ground->localScale = {-1, 1, 1};  // the floor now runs from x -80 to 80 mirrored
+    auto crate = object("crate", {-60, 40});
+    body(*crate, BodyType::Dynamic);
+    box(*crate, {16, 16});
+    GameObject* c = add(crate);
+    frames(90);
+    EXPECT_NEAR(c->position().y, -16 + 8.5f, 0.5);
+}
+
+// ---- Layers that pass through each other ----
+
+TEST_F(PhysicsTest, LayerRulesNameTheFileAndTheBadEntry) {
+    struct Case {
+        const char* rules;
+        const char* problem;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {R"({"passThrough": [["Debris", "Player"]]})", ""},
+        {"[]", "l.json: top: expected an object"},
+        {R"({"passThrough": "Debris"})", "l.json: passThrough: expected a list of layer pairs"},
+        {R"({"passThrough": [["Debris"]]})", "l.json: passThrough[0]: expected two layer names"},
+        {R"({"passThrough": [["Debris", 3]]})", "l.json: passThrough[0]: expected two layer names"},
+        {R"({"passTrough": []})", "l.json: passTrough: unknown entry"},
+    };
+    for (const Case& c : cases) {
+        auto problems = engine.layers().readRules(nlohmann::json::parse(c.rules), "l.json");
+        if (!*c.problem) {
+            EXPECT_TRUE(problems.empty()) << c.rules;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.rules;
+        EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+    }
+    Layers& l = engine.layers();
+    EXPECT_FALSE(l.meet(l.find("Debris"), l.find("Player")));
+    EXPECT_FALSE(l.meet(l.find("Player"), l.find("Debris")));
+    EXPECT_TRUE(l.meet(l.find("Debris"), l.find("Debris")));
+    EXPECT_TRUE(l.meet(l.find("Player"), l.find("Default")));
+}
+
+struct LayerCase {
+    const char* name;
+    const char* mover;  // the falling or moved object's layer
+    const char* other;  // the standing object's layer
+    bool dynamic;       // the mover falls (Box2D pairs them); else it is moved by position
+    bool trigger;       // the standing object is a trigger
+    bool meet;
+};
+
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsLayers : public PhysicsTest, public testing::WithParamInterface<LayerCase> {};
+
+// Debris passes through the player, solid or trigger, whoever moves it; every
+// other pair meets.
+TEST_P(PhysicsLayers, PairsSetApartNeverMeet) {
+    const LayerCase& c = GetParam();
+    auto rules = nlohmann::json::parse(R"({"passThrough": [["Debris", "Player"]]})");
+    ASSERT_TRUE(engine.layers().readRules(rules, "l.json").empty());
+    engine.physics().setGravity({0, -900});
+    auto head = object("head", {0, 0});
+    head->layer = engine.layers().index(c.other);
+    body(*head, BodyType::Static);
+    box(*head, {20, 20}, c.trigger);
+    Recorder* headHeard = recorder(*head);
+    auto drop = object("drop", {0, 30});
+    drop->layer = engine.layers().index(c.mover);
+    body(*drop, c.dynamic ? BodyType::Dynamic : BodyType::Kinematic);
+    box(*drop, {4, 4});
+    add(head);
+    GameObject* d = add(drop);
+    frames(2);
+    if (!c.dynamic) d->setPosition(Vec2{0, 5});
+    frames(40);
+    bool heard = headHeard->count(c.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter) == 1;
+    EXPECT_EQ(heard, c.meet);
+    if (c.dynamic && !c.trigger) {
+        EXPECT_EQ(d->position().y > 10, c.meet) << "rests on the head: " << d->position().y;
+    }
+
+    // Moved to a layer that meets: the next step pairs them.
+    if (!c.meet) {
+        d->layer = engine.layers().index("Default");
+        if (c.dynamic) d->setPosition(Vec2{0, 5});
+        frames(3);
+        EXPECT_EQ(headHeard->count(c.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsLayers,
+    testing::Values(LayerCase{"DebrisFallsThroughThePlayer", "Debris", "Player", true, false, false},
+                    LayerCase{"DebrisRestsOnOthers", "Debris", "Default", true, false, true},
+                    LayerCase{"DebrisFallsThroughThePlayersTrigger", "Debris", "Player", true, true, false},
+                    LayerCase{"PlayerFallsIntoAnEnemyTrigger", "Player", "Default", true, true, true},
+                    LayerCase{"DebrisMovedThroughThePlayersTrigger", "Debris", "Player", false, true, false},
+                    LayerCase{"DebrisMovedIntoThePlayer", "Debris", "Player", false, false, false},
+                    LayerCase{"EnemyMovedIntoThePlayer", "Default", "Player", false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1052,6 +1052,11 @@ std::optional<RayHit> PhysicsWorld::lineCast(Vec2 from, Vec2 to, uint32_t layerM
     box.lowerBound = p1 - b2Vec2(b2_linearSlop, b2_linearSlop);
     box.upperBound = p1 + b2Vec2(b2_linearSlop, b2_linearSlop);
     w.QueryAABB(&inside, box);
+    for (Collider2D* c : impl_->colliders) {  // the outlines of ground are hollow: ask its cells
+        if (!isTiles(c) || c->impl()->fixtures.empty() || !wanted(c->impl()->fixtures.front())) continue;
+        if (inside.hit && colliderOf(inside.hit)->impl()->serial < c->impl()->serial) continue;
+        if (TileSpace(static_cast<TileCollider2D&>(*c)).solidUnder(p1)) inside.hit = c->impl()->fixtures.front();
+    }
     if (inside.hit) {
         RayHit h;
         h.collider = colliderOf(inside.hit);
@@ -1105,7 +1110,7 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
         std::vector<Collider2D*>* out;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = colliderOf(f);
-            if (!c || (f->IsSensor() && !triggers) || !layerIn(c->object(), mask)) return true;
+            if (!c || isTiles(c) || (f->IsSensor() && !triggers) || !layerIn(c->object(), mask)) return true;
             if (b2TestOverlap(area, 0, f->GetShape(), 0, *xf, f->GetBody()->GetTransform())) out->push_back(c);
             return true;
         }
@@ -1118,6 +1123,12 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
     b2AABB box;
     area.ComputeAABB(&box, identity, 0);
     impl_->world.QueryAABB(&q, box);
+    for (Collider2D* c : impl_->colliders) {  // ground by its cells
+        if (!isTiles(c) || c->impl()->fixtures.empty() || (c->isTrigger && !includeTriggers) ||
+            !layerIn(c->object(), layerMask))
+            continue;
+        if (TileSpace(static_cast<TileCollider2D&>(*c)).overlap(area, 0, identity)) out.push_back(c);
+    }
     std::sort(out.begin(), out.end(),
               [](Collider2D* x, Collider2D* y) { return x->impl()->serial < y->impl()->serial; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
