@@ -204,6 +204,48 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsGone,
                                          GoneCase{"ZoneDestroyed", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hides or destroys its object at the first contact it hears, as a projectile
+// given back to its pool does.
+class Vanisher : public Behaviour {
+public:
+    bool destroy = false;
+    void onTriggerEnter(GameObject&) override { vanish(); }
+    void onCollisionEnter(const Collision&) override { vanish(); }
+    void vanish() {
+        if (destroy) engine().scene().destroy(&object());
+        else object().setActive(false);
+    }
+};
+
+class PhysicsVanished : public PhysicsTest, public testing::WithParamInterface<bool> {};
+
+// A ball reaching two zones in one step is gone after the first contact: the
+// second zone never hears it begin.
+TEST_P(PhysicsVanished, AContactWithAnObjectGoneEarlierInTheBatchIsNotDelivered) {
+    std::vector<Recorder*> zones;
+    for (const char* name : {"zoneA", "zoneB"}) {
+        auto zone = object(name, {100, 0});
+        box(*zone, {20, 20}, true);
+        zones.push_back(recorder(*zone));
+        add(zone);
+    }
+    auto ball = object("ball", {0, 0});
+    body(*ball, BodyType::Kinematic);
+    box(*ball, {8, 8});
+    static_cast<Vanisher*>(ball->addBehaviour(std::make_unique<Vanisher>()))->destroy = GetParam();
+    GameObject* b = add(ball);
+    frames(2);
+    b->setPosition(Vec2{100, 0});
+    frames(3);
+    int heard = 0;
+    for (Recorder* z : zones)
+        for (auto& h : z->heard) heard += h.kind == ContactKind::TriggerEnter && h.other == "ball";
+    EXPECT_EQ(heard, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsVanished, testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Destroyed" : "Hidden"); });
+
 // The hero's whip area is a child of the hero: it rides the hero's body and
 // mirrors with the hero's negative x scale.
 TEST_F(PhysicsTest, ChildColliderMovesAndMirrorsWithItsBody) {
