@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,6 +410,148 @@ TEST_F(PhysicsTest, BrokenShapesAreNamedAndLeftOut) {
         named += line.find("\"oddity\"") != std::string::npos;
     EXPECT_EQ(named, 3);  // once each, not every step
     EXPECT_FALSE(engine.physics().lineCast({-20, 0}, {20, 0}, ~0u));
+}
+
+// ---- Numbers Box2D cannot take ----
+
+struct AbsurdCase {
+    const char* name;
+    const char* says;  // a piece of the log line
+    bool inPlay;       // done once the object is in the world (else before it joins)
+    void (*apply)(Engine&, GameObject& odd, Rigidbody2D& rb);
+};
+
+void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsAbsurd : public PhysicsTest, public testing::WithParamInterface<AbsurdCase> {};
+
+template <class T>
+T& addShape(Engine& e, GameObject& o, const char* type) {
+    return *static_cast<T*>(o.addBehaviour(e.registry().create(type)));
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Each is refused or clamped with a message naming the object (or the query),
+// never passed on to Box2D, whose checks would abort the game; the world goes on.
+TEST_P(PhysicsAbsurd, RefusedOrClampedNeverPassedToBox2D) {
+    const AbsurdCase& c = GetParam();
+    engine.physics().setGravity({0, -900});
+    auto floor = object("floor", {0, 0});
+    body(*floor, BodyType::Static);
+    box(*floor, {400, 20});
+    add(floor);
+    auto crate = object("crate", {-100, 40});
+    body(*crate, BodyType::Dynamic);
+    box(*crate, {16, 16});
+    GameObject* cr = add(crate);
+    auto odd = object("odd", {100, 40});
+    Rigidbody2D* rb = body(*odd, BodyType::Dynamic);
+    if (!c.inPlay) c.apply(engine, *odd, *rb);
+    GameObject* o = add(odd);
+    frames(2);
+    if (c.inPlay) c.apply(engine, *o, *rb);
+    frames(60);
+
+    int said = 0;
+    for (const std::string& line : engine.log().lines()) said += line.find(c.says) != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once: " << c.says;
+    EXPECT_NEAR(cr->position().y, 18.5f, 0.5) << "the world goes on";
+    EXPECT_TRUE(std::isfinite(rb->velocity().x) && std::isfinite(rb->velocity().y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsAbsurd,
+    testing::Values(
+        AbsurdCase{"PositionBeyondAFloat", "\"odd\": position (inf", true,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.setPosition(Vec2{float(1e39), 0}); }},
+        AbsurdCase{"PositionNotANumber", "\"odd\": position", true,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.setPosition(Vec2{0, kNaN}); }},
+        AbsurdCase{"PositionFarOutFromTheStart", "\"odd\": position", false,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.localPosition = {1e30f, 0, 0}; }},
+        AbsurdCase{"RotationNotANumber", "\"odd\": position", true,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.setRotation(kNaN); }},
+        AbsurdCase{"HugeBox", "\"odd\": BoxCollider2D: size", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").size = {1e30f, 4};
+                   }},
+        AbsurdCase{"BoxNotANumber", "\"odd\": BoxCollider2D: size", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").size = {kNaN, 4};
+                   }},
+        AbsurdCase{"OffsetFarOut", "\"odd\": BoxCollider2D: offset", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").offset = {kInf, 0};
+                   }},
+        AbsurdCase{"HugeScale", "\"odd\": BoxCollider2D: its object's scale", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       o.localScale = {1e30f, 1, 1};
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D");
+                   }},
+        AbsurdCase{"Friction", "\"odd\": BoxCollider2D: friction", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").friction = kNaN;
+                   }},
+        AbsurdCase{"CircleRadius", "\"odd\": CircleCollider2D: radius", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<CircleCollider2D>(e, o, "CircleCollider2D").radius = kInf;
+                   }},
+        AbsurdCase{"PolygonPoint", "\"odd\": PolygonCollider2D: points", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<PolygonCollider2D>(e, o, "PolygonCollider2D").points = {{0, 0}, {kNaN, 0}, {0, 4}};
+                   }},
+        AbsurdCase{"EdgePoint", "\"odd\": EdgeCollider2D: points", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<EdgeCollider2D>(e, o, "EdgeCollider2D").points = {{0, 0}, {1e30f, 0}};
+                   }},
+        AbsurdCase{"TileSize", "\"odd\": TileCollider2D: tileSize", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       auto& t = addShape<TileCollider2D>(e, o, "TileCollider2D");
+                       t.tileSize = 1e30f;
+                       t.cells = {"#"};
+                   }},
+        AbsurdCase{"VelocityNotANumber", "\"odd\": Rigidbody2D: velocity", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setVelocity({kNaN, 0}); }},
+        AbsurdCase{"VelocityHuge", "\"odd\": Rigidbody2D: velocity", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setVelocity({0, 1e30f}); }},
+        AbsurdCase{"Force", "\"odd\": Rigidbody2D: force", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.addForce({kInf, 0}); }},
+        AbsurdCase{"Impulse", "\"odd\": Rigidbody2D: impulse", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.addImpulse({0, -kInf}); }},
+        AbsurdCase{"Mass", "\"odd\": Rigidbody2D: mass", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setMass(kNaN); }},
+        AbsurdCase{"GravityScale", "\"odd\": Rigidbody2D: gravityScale", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setGravityScale(kInf); }},
+        AbsurdCase{"Damping", "\"odd\": Rigidbody2D: linearDamping", false,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.linearDamping = -kInf; }},
+        AbsurdCase{"LineCastNotANumber", "a line cast from", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) {
+                       EXPECT_FALSE(e.physics().lineCast({kNaN, 0}, {0, 0}, ~0u));
+                   }},
+        AbsurdCase{"LineCastFarOut", "a line cast from", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) {
+                       EXPECT_FALSE(e.physics().lineCast({0, 0}, {1e30f, 0}, ~0u));
+                   }},
+        AbsurdCase{"BoxQuery", "a box query", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) {
+                       EXPECT_TRUE(e.physics().overlapBox({kInf, 0}, {4, 4}, ~0u).empty());
+                   }},
+        AbsurdCase{"Gravity", "gravity (0", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) { e.physics().setGravity({0, kNaN}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cast of no length finds what its point is in, and nothing in open space.
+TEST_F(PhysicsTest, ALineCastOfNoLengthFindsWhatItsPointIsIn) {
+    auto wall = object("wall", {50, 0});
+    box(*wall, {20, 20});
+    add(wall);
+    frames(2);
+    auto in = engine.physics().lineCast({50, 0}, {50, 0}, ~0u);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->object->name, "wall");
+    EXPECT_FALSE(engine.physics().lineCast({0, 0}, {0, 0}, ~0u));
+    EXPECT_FALSE(engine.physics().lineCast({0, 0}, {0, 1e-6f}, ~0u));
 }
 
 // ---- Tile grids ----

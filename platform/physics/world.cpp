@@ -8,6 +8,7 @@
 // events come from comparing this step's set of touching pairs with the last.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/core/tile_grid.h"
@@ -28,10 +29,9 @@ constexpr float kAngleTolerance = 0.01f;
 constexpr float kPlacementTolerance = 1e-4f;
 // Smallest polygon Box2D can hull (its weld distance), in metres.
 constexpr float kWeldDistance = 0.5f * b2_linearSlop;
-// Sizes (units) a collider may have; beyond them Box2D's sums lose their
-// meaning, so the shape is refused with a message.
-constexpr float kMaxExtent = 1e5f;
 constexpr float kMinTileSize = 1;
+constexpr size_t kMaxTileCells = size_t(1) << 20;
+constexpr float kMaxDegrees = 1e6f;
 
 // A pair of colliders, `a` the one with the lower serial.
 struct Pair {
@@ -56,7 +56,23 @@ bool nearlyEqual(const Affine& p, const Affine& q) {
 struct Pose {
     Vec2 position;  // units
     float degrees;
+    // Within what Box2D can hold.
+    bool sane() const {
+        return within(position, kMaxCoordinate) && std::isfinite(degrees) && std::fabs(degrees) <= kMaxDegrees;
+    }
 };
+
+std::string describe(const Pose& p) {
+    return "position (" + std::to_string(p.position.x) + ", " + std::to_string(p.position.y) + "), rotation " +
+           std::to_string(p.degrees);
+}
+
+// Equal bit for bit, so that a NaN in a field does not rebuild the shape at every step.
+bool sameBits(const std::vector<float>& x, const std::vector<float>& y) {
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](float a, float b) {
+               return std::memcmp(&a, &b, sizeof a) == 0;
+           });
+}
 
 // World position and rotation; a root object's are its own, without the matrix work.
 Pose poseOf(const GameObject& o) {
@@ -288,6 +304,31 @@ std::string where(const Collider2D& c) {
 
 // ---- settings shared with the components ----
 
+bool phys::clampLength(Vec2& v, float limit) {
+    if (!finite(v)) return false;
+    float len = std::hypot(v.x, v.y);
+    if (len > limit) v = v * (limit / len);
+    return true;
+}
+
+void phys::warn(const Behaviour& component, const char* kind, const std::string& message) {
+    if (component.hasEngine())
+        component.engine().log().error("object \"" + component.object().path() + "\": " + kind + ": " + message);
+}
+
+namespace {
+
+// A body field that Box2D cannot take is put right in the field, once, with a message.
+void settle(Rigidbody2D& rb, float& field, const char* name, float lo, float hi, float fallback) {
+    if (std::isfinite(field) && field >= lo && field <= hi) return;
+    float fixed = std::isfinite(field) ? std::clamp(field, lo, hi) : fallback;
+    warn(rb, "Rigidbody2D", std::string(name) + " " + std::to_string(field) + " is out of bounds; " +
+                                std::to_string(fixed) + " is used");
+    field = fixed;
+}
+
+}  // namespace
+
 b2BodyType phys::toBox2D(BodyType t) {
     switch (t) {
     case BodyType::Dynamic: return b2_dynamicBody;
@@ -324,6 +365,9 @@ void phys::applySettings(Rigidbody2D& rb) {
     BodyState& s = rb.impl()->state;
     b2Body* b = s.body;
     if (!b) return;
+    settle(rb, rb.mass, "mass", 0, kMaxMass, 1);
+    settle(rb, rb.gravityScale, "gravityScale", -1e4f, 1e4f, 1);
+    settle(rb, rb.linearDamping, "linearDamping", 0, 1e4f, 0);
     bool massDirty = false;
     b2BodyType want = toBox2D(rb.bodyType);
     if (b->GetType() != want) {
@@ -376,6 +420,27 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> found;     // this step's, while collecting
     std::vector<ContactEvent> events;
     PhysicsWorld* self = nullptr;
+    Log* log = nullptr;  // the engine's, learnt from the first component that joins
+
+    void learnLog(const Behaviour& b) {
+        if (!log && b.hasEngine()) log = &b.engine().log();
+    }
+    void warn(const std::string& message) {
+        if (log) log->error(message);
+    }
+    // Whether the object's pose can be given to Box2D; says once when it cannot.
+    bool placeable(BodyState& s, const Pose& pose) {
+        if (pose.sane()) {
+            s.refusedPose = false;
+            return true;
+        }
+        if (!s.refusedPose)
+            warn("object \"" + s.object->path() + "\": " + describe(pose) +
+                 " is out of the physics world's bounds (a finite number within " +
+                 std::to_string(int(kMaxCoordinate)) + " units); its body stays where it was");
+        s.refusedPose = true;
+        return false;
+    }
 
     // -- bodies --
 
@@ -383,6 +448,7 @@ struct PhysicsWorld::Impl {
         b2BodyDef def;
         def.type = type;
         Pose pose = poseOf(o);
+        if (!placeable(s, pose)) pose = {{0, 0}, 0};
         def.position = toMetres(pose.position);
         def.angle = degToRad(pose.degrees);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
@@ -410,6 +476,7 @@ struct PhysicsWorld::Impl {
         if (std::fabs(p.x - bp.x) <= kPoseTolerance && std::fabs(p.y - bp.y) <= kPoseTolerance &&
             std::fabs(deg - bdeg) <= kAngleTolerance)
             return;
+        if (!placeable(s, pose)) return;
         bool dynamic = b->GetType() == b2_dynamicBody;
         if (!dynamic) wakeTouching(b);  // what rests on it must notice
         b->SetTransform(toMetres(p), degToRad(deg));
@@ -476,12 +543,26 @@ struct PhysicsWorld::Impl {
         auto fail = [&](const std::string& why) {
             if (c.hasEngine()) c.engine().log().error(where(c) + ": " + why + "; it has no shape");
         };
+        // Every number of the shape, and where its object puts it, within what Box2D can hold.
+        auto inBounds = [&](std::initializer_list<Vec2> points, float limit) {
+            for (Vec2 p : points)
+                if (!within(p, limit)) return false;
+            return true;
+        };
+        if (!inBounds({c.offset}, kMaxCoordinate)) return fail("offset must be a finite number within 1000000");
+        if (!(std::isfinite(c.friction) && c.friction >= 0 && std::isfinite(c.bounciness) && c.bounciness >= 0))
+            return fail("friction and bounciness must be finite numbers, not below 0");
+        if (!(std::isfinite(L.a) && std::isfinite(L.b) && std::isfinite(L.c) && std::isfinite(L.d) &&
+              std::fabs(L.a) + std::fabs(L.b) + std::fabs(L.c) + std::fabs(L.d) <= 1e4f))
+            return fail("its object's scale must be finite and within 10000");
 
         switch (c.shape) {
         case ColliderShape::Box: {
             auto& box = static_cast<BoxCollider2D&>(c);
             if (!(box.size.x > 0 && box.size.y > 0)) return fail("size must be above 0");
-            if (!(box.edgeRadius >= 0)) return fail("edgeRadius must not be negative");
+            if (!inBounds({box.size}, kMaxExtent)) return fail("size must be within 100000");
+            if (!(box.edgeRadius >= 0 && box.edgeRadius <= kMaxExtent))
+                return fail("edgeRadius must be 0 to 100000");
             Vec2 h = box.size * 0.5f;
             const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
             b2Vec2 v[4];
@@ -497,7 +578,8 @@ struct PhysicsWorld::Impl {
         }
         case ColliderShape::Circle: {
             auto& circle = static_cast<CircleCollider2D&>(c);
-            if (!(circle.radius > 0)) return fail("radius must be above 0");
+            if (!(circle.radius > 0 && circle.radius <= kMaxExtent))
+                return fail("radius must be above 0, within 100000");
             b2CircleShape shape;
             shape.m_p = at({0, 0});
             if (!(circle.radius / kUnits > kWeldDistance)) return fail("radius is too small");
@@ -512,6 +594,8 @@ struct PhysicsWorld::Impl {
             if (n < 3 || n > b2_maxPolygonVertices)
                 return fail("points: needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points, has " +
                             std::to_string(n));
+            for (Vec2 p : poly.points)
+                if (!inBounds({p}, kMaxCoordinate)) return fail("points must be finite numbers within 1000000");
             b2Vec2 v[b2_maxPolygonVertices];
             for (int i = 0; i < n; ++i) v[i] = plain(poly.points[size_t(i)]);
             if (!hullable(v, n)) return fail("points: the polygon has no area");
@@ -526,6 +610,8 @@ struct PhysicsWorld::Impl {
             auto& edge = static_cast<EdgeCollider2D&>(c);
             size_t n = edge.points.size();
             if (n < 2) return fail("points: needs at least 2 points");
+            for (Vec2 p : edge.points)
+                if (!inBounds({p}, kMaxCoordinate)) return fail("points must be finite numbers within 1000000");
             // Separate two-sided segments: Box2D's chains collide from one side only.
             size_t segments = edge.loop && n >= 3 ? n : n - 1;
             for (size_t i = 0; i < segments; ++i) {
@@ -553,6 +639,8 @@ struct PhysicsWorld::Impl {
             }
             if (float(std::max(width, tiles.cells.size())) * tiles.tileSize > kMaxExtent)
                 return fail("the grid reaches beyond " + std::to_string(int(kMaxExtent)) + " units");
+            if (double(width) * double(tiles.cells.size()) > double(kMaxTileCells))
+                return fail("the grid has more than " + std::to_string(kMaxTileCells) + " cells");
             if (solidCells == 0) break;
             // A mirrored grid turns its loops round: keep the solid side inside.
             bool mirrored = L.a * L.d - L.b * L.c < 0;
@@ -920,6 +1008,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::setGravity(Vec2 g) {
+    if (!clampLength(g, kMaxForce)) {
+        impl_->warn("gravity (" + std::to_string(g.x) + ", " + std::to_string(g.y) +
+                    ") is not a number; it stays as it was");
+        return;
+    }
     impl_->world.SetGravity(toMetres(g));
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
@@ -943,7 +1036,8 @@ void PhysicsWorld::step(float dt) {
             ci->bodyState().moved = true;
         }
         shapeParams(*c, ci->scratch);
-        if (ci->scratch != ci->built || !nearlyEqual(ci->placed, placementOf(c->object(), *ci->bodyState().object)))
+        bool moved = !nearlyEqual(ci->placed, placementOf(c->object(), *ci->bodyState().object));
+        if (!sameBits(ci->scratch, ci->built) || moved)
             I.rebuild(*c);
     }
     I.world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -961,6 +1055,7 @@ void PhysicsWorld::attach(Rigidbody2D& rb) {
     Impl& I = *impl_;
     auto* ri = rb.impl();
     if (ri->world) return;
+    I.learnLog(rb);
     ri->world = this;
     ri->state.object = &rb.object();
     ri->state.rigidbody = &rb;
@@ -1008,6 +1103,7 @@ void PhysicsWorld::attach(Collider2D& c) {
     Impl& I = *impl_;
     auto* ci = c.impl();
     if (ci->world) return;
+    I.learnLog(c);
     ci->world = this;
     if (!ci->serial) ci->serial = I.nextSerial++;
     I.colliders.push_back(&c);
@@ -1028,6 +1124,12 @@ void PhysicsWorld::refresh(Collider2D& c) {
 
 std::optional<RayHit> PhysicsWorld::lineCast(Vec2 from, Vec2 to, uint32_t layerMask) const {
     const b2World& w = impl_->world;
+    if (!within(from, kMaxCoordinate) || !within(to, kMaxCoordinate)) {
+        impl_->warn("a line cast from (" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" +
+                    std::to_string(to.x) + ", " + std::to_string(to.y) +
+                    ") leaves the physics world's bounds; it hits nothing");
+        return std::nullopt;
+    }
     auto wanted = [layerMask](b2Fixture* f) {
         Collider2D* c = colliderOf(f);
         return c && !f->IsSensor() && layerIn(c->object(), layerMask);
@@ -1098,6 +1200,11 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
                                                   bool includeTriggers) const {
     std::vector<Collider2D*> out;
     if (!(size.x > 0 && size.y > 0)) return out;
+    if (!within(center, kMaxCoordinate) || !within(size, kMaxExtent)) {
+        impl_->warn("a box query at (" + std::to_string(center.x) + ", " + std::to_string(center.y) +
+                    ") leaves the physics world's bounds; it finds nothing");
+        return out;
+    }
     b2PolygonShape area;
     area.SetAsBox(size.x * 0.5f / kUnits, size.y * 0.5f / kUnits, toMetres(center), 0);
     b2Transform identity;
