@@ -489,6 +489,11 @@ INSTANTIATE_TEST_SUITE_P(
                        o.localScale = {1e30f, 1, 1};
                        addShape<BoxCollider2D>(e, o, "BoxCollider2D");
                    }},
+        AbsurdCase{"ScaleNotANumber", "\"odd\": BoxCollider2D: its object's scale", true,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       o.localScale = {1, kNaN, 1};
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D");
+                   }},
         AbsurdCase{"Friction", "\"odd\": BoxCollider2D: friction", false,
                    [](Engine& e, GameObject& o, Rigidbody2D&) {
                        addShape<BoxCollider2D>(e, o, "BoxCollider2D").friction = kNaN;

@@ -47,7 +47,8 @@ struct Pair {
 };
 
 bool nearlyEqual(const Affine& p, const Affine& q) {
-    auto close = [](float x, float y, float tol) { return std::fabs(x - y) <= tol; };
+    // NaN meets NaN here, so that a broken scale does not rebuild the shape at every step.
+    auto close = [](float x, float y, float tol) { return std::fabs(x - y) <= tol || (x != x && y != y); };
     return close(p.a, q.a, kPlacementTolerance) && close(p.b, q.b, kPlacementTolerance) &&
            close(p.c, q.c, kPlacementTolerance) && close(p.d, q.d, kPlacementTolerance) &&
            close(p.tx, q.tx, kPoseTolerance) && close(p.ty, q.ty, kPoseTolerance);
