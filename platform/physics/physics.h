@@ -21,8 +21,11 @@
 //   hidden or destroyed ends its trigger pairs with exit events.
 // - Solid shapes keep Box2D's skin of 0.01 m (0.32 units): a box at rest sits
 //   about half a unit above the floor's face.
-// - Layers take part only in queries (line casts, overlapBox), read from the
-//   collider's object at the time of the query; every collider meets every other.
+// - Layers: queries (line casts, overlapBox) pick them by mask, read from the
+//   collider's object at the time of the query. Pairs the engine's layer rules
+//   set apart (Layers::meet) never touch, triggers included, whoever moves them.
+// - Numbers that are not finite or beyond the world's bounds never reach Box2D:
+//   they are refused or clamped, with a message naming the object.
 #include <memory>
 #include <optional>
 #include <string>
