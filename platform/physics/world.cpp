@@ -400,12 +400,15 @@ bool meet(const Collider2D& x, const Collider2D& y) {
     return !x.hasEngine() || x.engine().layers().meet(x.object().layer, y.object().layer);
 }
 
-// Box2D asks this before it pairs two fixtures, triggers included.
+// Box2D asks this before it pairs two fixtures, triggers included. Triggers
+// meet tile ground by its cells (sweepTiles), not through Box2D.
 struct LayerFilter : b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         Collider2D* ca = colliderOf(a);
         Collider2D* cb = colliderOf(b);
-        return !ca || !cb || meet(*ca, *cb);
+        if (!ca || !cb) return true;
+        if ((isTiles(ca) || isTiles(cb)) && (a->IsSensor() || b->IsSensor())) return false;
+        return meet(*ca, *cb);
     }
 };
 
@@ -876,8 +879,6 @@ struct PhysicsWorld::Impl {
         for (b2Contact* ct = world.GetContactList(); ct; ct = ct->GetNext()) {
             b2Fixture* fa = ct->GetFixtureA();
             b2Fixture* fb = ct->GetFixtureB();
-            if ((isTiles(colliderOf(fa)) || isTiles(colliderOf(fb))) && (fa->IsSensor() || fb->IsSensor()))
-                continue;  // sweepTiles tests the cells
             auto overlapNow = [&] { return fixturesOverlap(fa, ct->GetChildIndexA(), fb, ct->GetChildIndexB()); };
             bool touchingNow;
             if (fa->IsSensor() || fb->IsSensor()) {
