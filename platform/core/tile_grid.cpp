@@ -30,11 +30,14 @@ std::vector<std::vector<TilePoint>> solidOutlines(const std::vector<std::vector<
     const int h = int(solidTopFirst.size());
     int w = 0;
     for (const auto& row : solidTopFirst) w = std::max(w, int(row.size()));
-    auto solid = [&](int c, int r) {  // r counted from the bottom
-        if (r < 0 || r >= h || c < 0) return false;
+    // The cells with a border of open ones, bottom row first, for plain neighbour looks.
+    const size_t pad = size_t(w) + 2;
+    std::vector<uint8_t> grid(pad * size_t(h + 2), 0);
+    for (int r = 0; r < h; ++r) {
         const auto& row = solidTopFirst[size_t(h - 1 - r)];
-        return c < int(row.size()) && row[size_t(c)];
-    };
+        for (size_t c = 0; c < row.size(); ++c) grid[size_t(r + 1) * pad + c + 1] = row[c];
+    }
+    auto solid = [&](int c, int r) { return grid[size_t(r + 1) * pad + size_t(c + 1)] != 0; };  // -1 <= c <= w
     // Directions 0 +x, 1 +y, 2 -x, 3 -y; a left turn is the next one.
     const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
     // The sides of solid cells that face open ones, as edges leaving each corner.

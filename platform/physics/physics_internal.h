@@ -87,6 +87,7 @@ struct Collider2D::Impl {
     // frame and its fields. A change of either rebuilds them before a step.
     Affine placed;
     int layer = 0;  // the object's layer the fixtures were filtered by
+    Affine cells, cellsInverse;  // a TileCollider2D's cells to the body's frame (units) and back
     std::vector<float> built;
     std::vector<float> scratch;
 

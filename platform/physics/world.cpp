@@ -125,17 +125,20 @@ bool isTiles(const Collider2D* c) { return c && c->shape == ColliderShape::Tiles
 
 // Where a tile collider's cells lie: cell coordinates (columns and rows from the
 // lower-left corner of the bottom row) to the body's frame and the world.
+bool uprightBox(const b2Shape* s, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi);
+
 struct TileSpace {
     const TileCollider2D& tiles;
     Affine toBody;    // cells -> body frame, units
     Affine fromBody;  // body frame, units -> cells
     b2Transform xf;   // body frame -> world, metres
+    bool upright;     // cells are upright squares in the world (no turn, no mirror)
 
     explicit TileSpace(const TileCollider2D& t) : tiles(t) {
-        const Affine& L = t.impl()->placed;
-        toBody = L * Affine{t.tileSize, 0, 0, t.tileSize, t.offset.x, t.offset.y};
-        fromBody = toBody.inverse();
+        toBody = t.impl()->cells;
+        fromBody = t.impl()->cellsInverse;
         xf = t.impl()->bodyState().body->GetTransform();
+        upright = toBody.b == 0 && toBody.c == 0 && toBody.a > 0 && toBody.d > 0 && xf.q.s == 0 && xf.q.c == 1;
     }
     Vec2 cellOf(b2Vec2 world) const { return fromBody.apply(toUnits(b2MulT(xf, world))); }
     bool solidUnder(b2Vec2 world) const {
@@ -164,10 +167,22 @@ struct TileSpace {
         int r1 = std::min(rows - 1, int(std::floor(hi.y)));
         float colCap = float(1 << 24);
         int c1 = int(std::floor(std::min(hi.x, colCap)));
+        // An upright box against upright cells: plain rectangle sums, as fixturesOverlap does.
+        b2Vec2 sLo, sHi;
+        bool plain = upright && uprightBox(&s, xs, sLo, sHi);
+        float reach = b2_polygonRadius + s.m_radius + 10.f * b2_epsilon;
         for (int row = r0; row <= r1; ++row) {
             int width = int(tiles.cells[size_t(rows - 1 - row)].size());
             for (int col = c0; col <= std::min(c1, width - 1); ++col) {
                 if (!tiles.solidAt(col, row)) continue;
+                if (plain && !cellOut) {
+                    b2Vec2 cLo = b2Mul(xf, toMetres(toBody.apply({float(col), float(row)})));
+                    b2Vec2 cHi = b2Mul(xf, toMetres(toBody.apply({float(col + 1), float(row + 1)})));
+                    float dx = std::max(0.f, std::max(cLo.x - sHi.x, sLo.x - cHi.x));
+                    float dy = std::max(0.f, std::max(cLo.y - sHi.y, sLo.y - cHi.y));
+                    if (dx * dx + dy * dy < reach * reach) return true;
+                    continue;
+                }
                 const Vec2 cell[4] = {{float(col), float(row)}, {float(col + 1), float(row)},
                                       {float(col + 1), float(row + 1)}, {float(col), float(row + 1)}};
                 b2Vec2 v[4];
@@ -419,6 +434,7 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> grounds;  // the tile colliders among them
     uint32_t nextSerial = 1;
     std::vector<Pair> touching;  // sorted by key
     std::vector<Pair> found;     // this step's, while collecting
@@ -646,6 +662,8 @@ struct PhysicsWorld::Impl {
             if (double(width) * double(tiles.cells.size()) > double(kMaxTileCells))
                 return fail("the grid has more than " + std::to_string(kMaxTileCells) + " cells");
             if (solidCells == 0) break;
+            ci->cells = L * Affine{tiles.tileSize, 0, 0, tiles.tileSize, tiles.offset.x, tiles.offset.y};
+            ci->cellsInverse = ci->cells.inverse();
             // A mirrored grid turns its loops round: keep the solid side inside.
             bool mirrored = L.a * L.d - L.b * L.c < 0;
             std::vector<b2Vec2> v;
@@ -738,6 +756,7 @@ struct PhysicsWorld::Impl {
         dropPairs(c);
         unhome(c);
         colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+        grounds.erase(std::remove(grounds.begin(), grounds.end(), &c), grounds.end());
         c.impl()->world = nullptr;
     }
 
@@ -852,8 +871,8 @@ struct PhysicsWorld::Impl {
     // triggers, and bodies that are not dynamic (solid dynamic bodies meet the
     // outlines through Box2D). Pairs that both kept still carry over as they are.
     void sweepTiles() {
-        for (Collider2D* t : colliders) {
-            if (!isTiles(t) || t->impl()->fixtures.empty()) continue;
+        for (Collider2D* t : grounds) {
+            if (t->impl()->fixtures.empty()) continue;
             TileSpace space(static_cast<TileCollider2D&>(*t));
             bool tilesStill = idle(*t);
             b2AABB reach = t->impl()->fixtures.front()->GetAABB(0);
@@ -1109,6 +1128,7 @@ void PhysicsWorld::attach(Collider2D& c) {
     ci->world = this;
     if (!ci->serial) ci->serial = I.nextSerial++;
     I.colliders.push_back(&c);
+    if (isTiles(&c)) I.grounds.push_back(&c);
     I.home(c, I.ownerFor(c, nullptr));
 }
 
@@ -1156,8 +1176,8 @@ std::optional<RayHit> PhysicsWorld::lineCast(Vec2 from, Vec2 to, uint32_t layerM
     box.lowerBound = p1 - b2Vec2(b2_linearSlop, b2_linearSlop);
     box.upperBound = p1 + b2Vec2(b2_linearSlop, b2_linearSlop);
     w.QueryAABB(&inside, box);
-    for (Collider2D* c : impl_->colliders) {  // the outlines of ground are hollow: ask its cells
-        if (!isTiles(c) || c->impl()->fixtures.empty() || !wanted(c->impl()->fixtures.front())) continue;
+    for (Collider2D* c : impl_->grounds) {  // the outlines of ground are hollow: ask its cells
+        if (c->impl()->fixtures.empty() || !wanted(c->impl()->fixtures.front())) continue;
         if (inside.hit && colliderOf(inside.hit)->impl()->serial < c->impl()->serial) continue;
         if (TileSpace(static_cast<TileCollider2D&>(*c)).solidUnder(p1)) inside.hit = c->impl()->fixtures.front();
     }
@@ -1232,8 +1252,8 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
     b2AABB box;
     area.ComputeAABB(&box, identity, 0);
     impl_->world.QueryAABB(&q, box);
-    for (Collider2D* c : impl_->colliders) {  // ground by its cells
-        if (!isTiles(c) || c->impl()->fixtures.empty() || (c->isTrigger && !includeTriggers) ||
+    for (Collider2D* c : impl_->grounds) {  // ground by its cells
+        if (c->impl()->fixtures.empty() || (c->isTrigger && !includeTriggers) ||
             !layerIn(c->object(), layerMask))
             continue;
         if (TileSpace(static_cast<TileCollider2D&>(*c)).overlap(area, 0, identity)) out.push_back(c);
