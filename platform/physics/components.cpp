@@ -146,13 +146,6 @@ void TileCollider2D::declare(TypeBuilder<TileCollider2D>& t) {
     t.field("tileSize", &TileCollider2D::tileSize).field("cells", &TileCollider2D::cells);
 }
 
-bool TileCollider2D::solidAt(int col, int row) const {
-    int fromTop = int(cells.size()) - 1 - row;
-    if (fromTop < 0 || row < 0 || col < 0) return false;
-    const std::string& line = cells[size_t(fromTop)];
-    return col < int(line.size()) && line[size_t(col)] == '#';
-}
-
 void registerPhysicsTypes(Registry& r) {
     r.add<Rigidbody2D>("Rigidbody2D");
     r.add<BoxCollider2D>("BoxCollider2D");

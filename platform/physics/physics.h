@@ -160,7 +160,12 @@ public:
     std::vector<std::string> cells;  // top row first; '#' is solid, anything else open
 
     // Whether the cell (column, row counted from the bottom) is solid.
-    bool solidAt(int col, int row) const;
+    bool solidAt(int col, int row) const {
+        int fromTop = int(cells.size()) - 1 - row;
+        if (fromTop < 0 || row < 0 || col < 0) return false;
+        const std::string& line = cells[size_t(fromTop)];
+        return col < int(line.size()) && line[size_t(col)] == '#';
+    }
 };
 
 struct RayHit {

@@ -141,6 +141,19 @@ struct TileSpace {
         upright = toBody.b == 0 && toBody.c == 0 && toBody.a > 0 && toBody.d > 0 && xf.q.s == 0 && xf.q.c == 1;
     }
     Vec2 cellOf(b2Vec2 world) const { return fromBody.apply(toUnits(b2MulT(xf, world))); }
+    // The whole grid's box in the world.
+    b2AABB bounds() const {
+        float w = 0, h = float(tiles.cells.size());
+        for (const std::string& row : tiles.cells) w = std::max(w, float(row.size()));
+        b2AABB box;
+        box.lowerBound = box.upperBound = b2Mul(xf, toMetres(toBody.apply({0, 0})));
+        for (Vec2 corner : {Vec2{w, 0}, Vec2{0, h}, Vec2{w, h}}) {
+            b2Vec2 p = b2Mul(xf, toMetres(toBody.apply(corner)));
+            box.lowerBound = b2Min(box.lowerBound, p);
+            box.upperBound = b2Max(box.upperBound, p);
+        }
+        return box;
+    }
     bool solidUnder(b2Vec2 world) const {
         Vec2 c = cellOf(world);
         return tiles.solidAt(int(std::floor(c.x)), int(std::floor(c.y)));
@@ -875,9 +888,7 @@ struct PhysicsWorld::Impl {
             if (t->impl()->fixtures.empty()) continue;
             TileSpace space(static_cast<TileCollider2D&>(*t));
             bool tilesStill = idle(*t);
-            b2AABB reach = t->impl()->fixtures.front()->GetAABB(0);
-            for (b2Fixture* f : t->impl()->fixtures)
-                for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) reach.Combine(f->GetAABB(k));
+            b2AABB reach = space.bounds();
             for (Collider2D* c : colliders) {
                 if (isTiles(c)) continue;
                 BodyState& s = c->impl()->bodyState();
