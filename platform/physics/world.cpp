@@ -156,6 +156,7 @@ struct TileSpace {
     }
     bool solidUnder(b2Vec2 world) const {
         Vec2 c = cellOf(world);
+        if (!within(c, float(1 << 24))) return false;  // far outside (or not a number)
         return tiles.solidAt(int(std::floor(c.x)), int(std::floor(c.y)));
     }
     // The first solid cell (in the body's frame) that a shape overlaps, tested
@@ -176,10 +177,10 @@ struct TileSpace {
         }
         int rows = int(tiles.cells.size());
         if (!(hi.x >= 0 && hi.y >= 0 && lo.y <= float(rows))) return false;  // also refuses NaN
-        int c0 = std::max(0, int(std::floor(lo.x))), r0 = std::max(0, int(std::floor(lo.y)));
-        int r1 = std::min(rows - 1, int(std::floor(hi.y)));
-        float colCap = float(1 << 24);
+        const float colCap = float(1 << 24);  // columns beyond any grid, still an int
+        int c0 = int(std::floor(std::clamp(lo.x, 0.f, colCap))), r0 = int(std::floor(std::max(lo.y, 0.f)));
         int c1 = int(std::floor(std::min(hi.x, colCap)));
+        int r1 = std::min(rows - 1, int(std::floor(std::min(hi.y, float(rows)))));
         // An upright box against upright cells: plain rectangle sums, as fixturesOverlap does.
         b2Vec2 sLo, sHi;
         bool plain = upright && uprightBox(&s, xs, sLo, sHi);
