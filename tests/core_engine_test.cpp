@@ -257,13 +257,12 @@ TEST_F(EngineTest, LoaderLeavesBrokenObjectsOutAndNamesThem) {
     EXPECT_EQ(w2->target.get(), s.findPath("walker2/eye"));
     EXPECT_EQ(w1->target->position(), (Vec3{54, 26, 0}));
     EXPECT_EQ(s.find("walker2")->tag, "Enemy");
-    // The tile grid: 8 x 3 cells, walls and floor merged into three boxes on "Platforms".
+    // The tile grid: 8 x 3 cells, walls and floor one tile collider on "Platforms".
     GameObject* tiles = s.find("Tiles");
     ASSERT_NE(tiles, nullptr);
     EXPECT_EQ(h.engine().layers().name(tiles->layer), "Platforms");
-    int boxes = 0;
-    for (auto& b : tiles->behaviours()) boxes += dynamic_cast<BoxCollider2D*>(b.get()) != nullptr;
-    EXPECT_EQ(boxes, 3);
+    ASSERT_NE(tiles->get<TileCollider2D>(), nullptr);
+    EXPECT_EQ(tiles->get<TileCollider2D>()->cells, (std::vector<std::string>{"#......#", "#......#", "########"}));
     EXPECT_NE(tiles->get<TileGrid>()->pictureAt(2, 0), nullptr);
     EXPECT_EQ(tiles->get<TileGrid>()->pictureAt(0, 1), nullptr);
 }
@@ -275,9 +274,8 @@ TEST_F(EngineTest, TileGridTakesASharedTilesetAndTheRoomsOwnEntries) {
                                                  "rows": ["#..x#", "=====" ]}})", h.engine()));
     GameObject* tiles = h.engine().scene().find("Tiles");
     ASSERT_NE(tiles, nullptr);
-    int boxes = 0;
-    for (auto& b : tiles->behaviours()) boxes += dynamic_cast<BoxCollider2D*>(b.get()) != nullptr;
-    EXPECT_EQ(boxes, 3);  // the floor, "#.." and the last "#"
+    ASSERT_NE(tiles->get<TileCollider2D>(), nullptr);
+    EXPECT_EQ(tiles->get<TileCollider2D>()->cells, (std::vector<std::string>{"###.#", "#####"}));
     EXPECT_FALSE(logHas("is not in the legend"));
     // A tileset that is not there, or a name that tries to leave the folder, leaves the grid out and says so.
     auto grids = [&] {
@@ -340,21 +338,43 @@ TEST_F(EngineTest, OperationsByNameConvertTheirArgument) {
     EXPECT_EQ(countOf("p.Say hi"), 1u);
 }
 
-TEST(TileMerge, FloorsStayWholeUnderWalls) {
-    // Rows top first. The floor must be one strip, not cut by the walls standing on it.
-    std::vector<std::vector<bool>> g = {
-        {1, 0, 0, 0, 1},
-        {1, 0, 0, 0, 1},
-        {1, 1, 1, 1, 1},
+TEST(TileOutlines, EachFaceIsOneEdgeWithTheSolidSideOnTheLeft) {
+    // Rows top first. Signed areas add up to the solid cells (holes count
+    // negative), which holds only when every loop keeps solid on its left.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<bool>> grid;
+        std::vector<size_t> corners;  // per loop, in the order found
     };
-    auto rects = mergeSolidTiles(g);
-    ASSERT_EQ(rects.size(), 3u);
-    EXPECT_EQ(rects[0].col, 0);
-    EXPECT_EQ(rects[0].cols, 5);
-    EXPECT_EQ(rects[0].rows, 1);
-    int cells = 0;
-    for (auto& r : rects) cells += r.cols * r.rows;
-    EXPECT_EQ(cells, 9);
+    const std::vector<Case> cases = {
+        {"a floor with a wall at each end is one loop; each wall face is one edge",
+         {{1, 0, 0, 0, 1}, {1, 0, 0, 0, 1}, {1, 1, 1, 1, 1}}, {8}},
+        {"a closed room: the outside and the hole", {{1, 1, 1}, {1, 0, 1}, {1, 1, 1}}, {4, 4}},
+        {"cells meeting at a corner stay two loops", {{0, 1}, {1, 0}}, {4, 4}},
+        {"rows of different lengths", {{1}, {1, 1, 1}}, {6}},
+        {"nothing solid", {{0, 0}, {}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto loops = solidOutlines(c.grid);
+        ASSERT_EQ(loops.size(), c.corners.size());
+        long area2 = 0;
+        for (size_t k = 0; k < loops.size(); ++k) {
+            const auto& loop = loops[k];
+            EXPECT_EQ(loop.size(), c.corners[k]);
+            for (size_t i = 0; i < loop.size(); ++i) {
+                TilePoint p = loop[i], q = loop[(i + 1) % loop.size()], r = loop[(i + 2) % loop.size()];
+                EXPECT_TRUE(p.col == q.col || p.row == q.row) << "edges run along the grid";
+                EXPECT_FALSE((p.col == q.col && q.col == r.col) || (p.row == q.row && q.row == r.row))
+                    << "a straight run is one edge, corner (" << q.col << ", " << q.row << ")";
+                area2 += long(p.col) * q.row - long(q.col) * p.row;
+            }
+        }
+        long cells = 0;
+        for (auto& row : c.grid)
+            for (bool b : row) cells += b;
+        EXPECT_EQ(area2, 2 * cells);
+    }
 }
 
 TEST(InputScript, ParsesValuesAndCallsAndNamesBadLines) {

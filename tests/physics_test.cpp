@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,48 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsGone,
                                          GoneCase{"ZoneDestroyed", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hides or destroys its object at the first contact it hears, as a projectile
+// given back to its pool does.
+class Vanisher : public Behaviour {
+public:
+    bool destroy = false;
+    void onTriggerEnter(GameObject&) override { vanish(); }
+    void onCollisionEnter(const Collision&) override { vanish(); }
+    void vanish() {
+        if (destroy) engine().scene().destroy(&object());
+        else object().setActive(false);
+    }
+};
+
+class PhysicsVanished : public PhysicsTest, public testing::WithParamInterface<bool> {};
+
+// A ball reaching two zones in one step is gone after the first contact: the
+// second zone never hears it begin.
+TEST_P(PhysicsVanished, AContactWithAnObjectGoneEarlierInTheBatchIsNotDelivered) {
+    std::vector<Recorder*> zones;
+    for (const char* name : {"zoneA", "zoneB"}) {
+        auto zone = object(name, {100, 0});
+        box(*zone, {20, 20}, true);
+        zones.push_back(recorder(*zone));
+        add(zone);
+    }
+    auto ball = object("ball", {0, 0});
+    body(*ball, BodyType::Kinematic);
+    box(*ball, {8, 8});
+    static_cast<Vanisher*>(ball->addBehaviour(std::make_unique<Vanisher>()))->destroy = GetParam();
+    GameObject* b = add(ball);
+    frames(2);
+    b->setPosition(Vec2{100, 0});
+    frames(3);
+    int heard = 0;
+    for (Recorder* z : zones)
+        for (auto& h : z->heard) heard += h.kind == ContactKind::TriggerEnter && h.other == "ball";
+    EXPECT_EQ(heard, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsVanished, testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Destroyed" : "Hidden"); });
+
 // The hero's whip area is a child of the hero: it rides the hero's body and
 // mirrors with the hero's negative x scale.
 TEST_F(PhysicsTest, ChildColliderMovesAndMirrorsWithItsBody) {
@@ -368,5 +411,329 @@ TEST_F(PhysicsTest, BrokenShapesAreNamedAndLeftOut) {
     EXPECT_EQ(named, 3);  // once each, not every step
     EXPECT_FALSE(engine.physics().lineCast({-20, 0}, {20, 0}, ~0u));
 }
+
+// ---- Numbers Box2D cannot take ----
+
+struct AbsurdCase {
+    const char* name;
+    const char* says;  // a piece of the log line
+    bool inPlay;       // done once the object is in the world (else before it joins)
+    void (*apply)(Engine&, GameObject& odd, Rigidbody2D& rb);
+};
+
+void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsAbsurd : public PhysicsTest, public testing::WithParamInterface<AbsurdCase> {};
+
+template <class T>
+T& addShape(Engine& e, GameObject& o, const char* type) {
+    return *static_cast<T*>(o.addBehaviour(e.registry().create(type)));
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Each is refused or clamped with a message naming the object (or the query),
+// never passed on to Box2D, whose checks would abort the game; the world goes on.
+TEST_P(PhysicsAbsurd, RefusedOrClampedNeverPassedToBox2D) {
+    const AbsurdCase& c = GetParam();
+    engine.physics().setGravity({0, -900});
+    auto floor = object("floor", {0, 0});
+    body(*floor, BodyType::Static);
+    box(*floor, {400, 20});
+    add(floor);
+    auto crate = object("crate", {-100, 40});
+    body(*crate, BodyType::Dynamic);
+    box(*crate, {16, 16});
+    GameObject* cr = add(crate);
+    auto odd = object("odd", {100, 40});
+    Rigidbody2D* rb = body(*odd, BodyType::Dynamic);
+    if (!c.inPlay) c.apply(engine, *odd, *rb);
+    GameObject* o = add(odd);
+    frames(2);
+    if (c.inPlay) c.apply(engine, *o, *rb);
+    frames(60);
+
+    int said = 0;
+    for (const std::string& line : engine.log().lines()) said += line.find(c.says) != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once: " << c.says;
+    EXPECT_NEAR(cr->position().y, 18.5f, 0.5) << "the world goes on";
+    EXPECT_TRUE(std::isfinite(rb->velocity().x) && std::isfinite(rb->velocity().y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsAbsurd,
+    testing::Values(
+        AbsurdCase{"PositionBeyondAFloat", "\"odd\": position (inf", true,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.setPosition(Vec2{float(1e39), 0}); }},
+        AbsurdCase{"PositionNotANumber", "\"odd\": position", true,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.setPosition(Vec2{0, kNaN}); }},
+        AbsurdCase{"PositionFarOutFromTheStart", "\"odd\": position", false,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.localPosition = {1e30f, 0, 0}; }},
+        AbsurdCase{"RotationNotANumber", "\"odd\": position", true,
+                   [](Engine&, GameObject& o, Rigidbody2D&) { o.setRotation(kNaN); }},
+        AbsurdCase{"HugeBox", "\"odd\": BoxCollider2D: size", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").size = {1e30f, 4};
+                   }},
+        AbsurdCase{"BoxNotANumber", "\"odd\": BoxCollider2D: size", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").size = {kNaN, 4};
+                   }},
+        AbsurdCase{"OffsetFarOut", "\"odd\": BoxCollider2D: offset", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").offset = {kInf, 0};
+                   }},
+        AbsurdCase{"HugeScale", "\"odd\": BoxCollider2D: its object's scale", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       o.localScale = {1e30f, 1, 1};
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D");
+                   }},
+        AbsurdCase{"ScaleNotANumber", "\"odd\": BoxCollider2D: its object's scale", true,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       o.localScale = {1, kNaN, 1};
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D");
+                   }},
+        AbsurdCase{"Friction", "\"odd\": BoxCollider2D: friction", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<BoxCollider2D>(e, o, "BoxCollider2D").friction = kNaN;
+                   }},
+        AbsurdCase{"CircleRadius", "\"odd\": CircleCollider2D: radius", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<CircleCollider2D>(e, o, "CircleCollider2D").radius = kInf;
+                   }},
+        AbsurdCase{"PolygonPoint", "\"odd\": PolygonCollider2D: points", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<PolygonCollider2D>(e, o, "PolygonCollider2D").points = {{0, 0}, {kNaN, 0}, {0, 4}};
+                   }},
+        AbsurdCase{"EdgePoint", "\"odd\": EdgeCollider2D: points", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       addShape<EdgeCollider2D>(e, o, "EdgeCollider2D").points = {{0, 0}, {1e30f, 0}};
+                   }},
+        AbsurdCase{"TileSize", "\"odd\": TileCollider2D: tileSize", false,
+                   [](Engine& e, GameObject& o, Rigidbody2D&) {
+                       auto& t = addShape<TileCollider2D>(e, o, "TileCollider2D");
+                       t.tileSize = 1e30f;
+                       t.cells = {"#"};
+                   }},
+        AbsurdCase{"VelocityNotANumber", "\"odd\": Rigidbody2D: velocity", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setVelocity({kNaN, 0}); }},
+        AbsurdCase{"VelocityHuge", "\"odd\": Rigidbody2D: velocity", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setVelocity({0, 1e30f}); }},
+        AbsurdCase{"Force", "\"odd\": Rigidbody2D: force", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.addForce({kInf, 0}); }},
+        AbsurdCase{"Impulse", "\"odd\": Rigidbody2D: impulse", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.addImpulse({0, -kInf}); }},
+        AbsurdCase{"Mass", "\"odd\": Rigidbody2D: mass", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setMass(kNaN); }},
+        AbsurdCase{"GravityScale", "\"odd\": Rigidbody2D: gravityScale", true,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.setGravityScale(kInf); }},
+        AbsurdCase{"Damping", "\"odd\": Rigidbody2D: linearDamping", false,
+                   [](Engine&, GameObject&, Rigidbody2D& rb) { rb.linearDamping = -kInf; }},
+        AbsurdCase{"LineCastNotANumber", "a line cast from", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) {
+                       EXPECT_FALSE(e.physics().lineCast({kNaN, 0}, {0, 0}, ~0u));
+                   }},
+        AbsurdCase{"LineCastFarOut", "a line cast from", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) {
+                       EXPECT_FALSE(e.physics().lineCast({0, 0}, {1e30f, 0}, ~0u));
+                   }},
+        AbsurdCase{"BoxQuery", "a box query", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) {
+                       EXPECT_TRUE(e.physics().overlapBox({kInf, 0}, {4, 4}, ~0u).empty());
+                   }},
+        AbsurdCase{"Gravity", "gravity (0", true,
+                   [](Engine& e, GameObject&, Rigidbody2D&) { e.physics().setGravity({0, kNaN}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cast of no length finds what its point is in, and nothing in open space.
+TEST_F(PhysicsTest, ALineCastOfNoLengthFindsWhatItsPointIsIn) {
+    auto wall = object("wall", {50, 0});
+    box(*wall, {20, 20});
+    add(wall);
+    frames(2);
+    auto in = engine.physics().lineCast({50, 0}, {50, 0}, ~0u);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->object->name, "wall");
+    EXPECT_FALSE(engine.physics().lineCast({0, 0}, {0, 0}, ~0u));
+    EXPECT_FALSE(engine.physics().lineCast({0, 0}, {0, 1e-6f}, ~0u));
+}
+
+// ---- Tile grids ----
+
+// A room's ground: a floor along the bottom and a wall 3 cells thick, 16 units a cell.
+struct TileGround : PhysicsTest {
+    TileCollider2D* tiles = nullptr;
+    GameObject* ground = nullptr;
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        auto o = object("Tiles", {0, 0});
+        o->tag = "Solid";
+        body(*o, BodyType::Static);
+        tiles = static_cast<TileCollider2D*>(o->addBehaviour(engine.registry().create("TileCollider2D")));
+        tiles->offset = {-80, -32};  // the lower-left corner of the bottom row
+        tiles->cells = {"......###.", "......###.", "......###.", "..........", "##########"};
+        ground = add(o);
+    }
+};
+
+// Solid bodies meet the outline; triggers, bodies moved by position and queries
+// meet the cells, so ground is solid all through and not only at its faces.
+TEST_F(TileGround, SolidAllThroughForTriggersQueriesAndBodiesMovedByPosition) {
+    engine.physics().setGravity({0, -900});
+    auto crate = object("crate", {-40, 40});
+    body(*crate, BodyType::Dynamic);
+    box(*crate, {16, 16});
+    Recorder* crateHeard = recorder(*crate);
+    GameObject* c = add(crate);
+    auto probe = object("probe", {-60, 100});  // a trigger moved by position
+    body(*probe, BodyType::Kinematic);
+    box(*probe, {4, 4}, true);
+    Recorder* probeHeard = recorder(*probe);
+    GameObject* p = add(probe);
+    auto block = object("block", {-20, 100});  // a solid body moved by position
+    body(*block, BodyType::Kinematic);
+    box(*block, {8, 8});
+    Recorder* blockHeard = recorder(*block);
+    GameObject* b = add(block);
+    frames(90);
+
+    // The crate lands on the floor's face, as on a box.
+    ASSERT_EQ(crateHeard->count(ContactKind::CollisionEnter), 1);
+    EXPECT_EQ(crateHeard->heard[0].other, "Tiles");
+    EXPECT_NEAR(crateHeard->heard[0].normal.y, 1, 1e-3);
+    EXPECT_NEAR(c->position().y, -16 + 8.5f, 0.5);
+
+    // Deep inside the wall, touching none of its faces.
+    p->setPosition(Vec2{40, 8});
+    frames(2);
+    ASSERT_EQ(probeHeard->count(ContactKind::TriggerEnter), 1);
+    EXPECT_EQ(probeHeard->heard[0].other, "Tiles");
+    p->setPosition(Vec2{-60, 0});
+    frames(2);
+    EXPECT_EQ(probeHeard->count(ContactKind::TriggerExit), 1);
+    b->setPosition(Vec2{20, 8});  // pushed into the wall's left face at x 16
+    frames(2);
+    ASSERT_EQ(blockHeard->count(ContactKind::CollisionEnter), 1);
+    EXPECT_NEAR(blockHeard->heard[0].normal.x, -1, 1e-3);  // from the wall toward the block
+
+    uint32_t all = ~0u;
+    auto face = engine.physics().lineCast({-60, 8}, {100, 8}, all);
+    ASSERT_TRUE(face);
+    EXPECT_NEAR(face->point.x, 16, 0.5);
+    EXPECT_NEAR(face->normal.x, -1, 1e-3);
+    auto inside = engine.physics().lineCast({40, 20}, {40, 60}, all);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->object, ground);
+    EXPECT_EQ(inside->fraction, 0);
+    EXPECT_FALSE(engine.physics().lineCast({72, 0}, {72, -10}, all));  // open cells
+    auto area = engine.physics().overlapBox({40, 20}, {4, 4}, all);
+    ASSERT_EQ(area.size(), 1u);
+    EXPECT_EQ(area[0], tiles);
+    EXPECT_TRUE(engine.physics().overlapBox({-60, 0}, {4, 4}, all).empty());
+}
+
+// A mirrored grid keeps its ground solid: what lands on it stays on top.
+TEST_F(TileGround, MirroredGridKeepsTheSolidSideInside) {
+    engine.physics().setGravity({0, -900});
+    ground->localScale = {-1, 1, 1};  // the floor now runs from x -80 to 80 mirrored
+    auto crate = object("crate", {-60, 40});
+    body(*crate, BodyType::Dynamic);
+    box(*crate, {16, 16});
+    GameObject* c = add(crate);
+    frames(90);
+    EXPECT_NEAR(c->position().y, -16 + 8.5f, 0.5);
+}
+
+// ---- Layers that pass through each other ----
+
+TEST_F(PhysicsTest, LayerRulesNameTheFileAndTheBadEntry) {
+    struct Case {
+        const char* rules;
+        const char* problem;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {R"({"passThrough": [["Debris", "Player"]]})", ""},
+        {"[]", "l.json: top: expected an object"},
+        {R"({"passThrough": "Debris"})", "l.json: passThrough: expected a list of layer pairs"},
+        {R"({"passThrough": [["Debris"]]})", "l.json: passThrough[0]: expected two layer names"},
+        {R"({"passThrough": [["Debris", 3]]})", "l.json: passThrough[0]: expected two layer names"},
+        {R"({"passTrough": []})", "l.json: passTrough: unknown entry"},
+    };
+    for (const Case& c : cases) {
+        auto problems = engine.layers().readRules(nlohmann::json::parse(c.rules), "l.json");
+        if (!*c.problem) {
+            EXPECT_TRUE(problems.empty()) << c.rules;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.rules;
+        EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+    }
+    Layers& l = engine.layers();
+    EXPECT_FALSE(l.meet(l.find("Debris"), l.find("Player")));
+    EXPECT_FALSE(l.meet(l.find("Player"), l.find("Debris")));
+    EXPECT_TRUE(l.meet(l.find("Debris"), l.find("Debris")));
+    EXPECT_TRUE(l.meet(l.find("Player"), l.find("Default")));
+}
+
+struct LayerCase {
+    const char* name;
+    const char* mover;  // the falling or moved object's layer
+    const char* other;  // the standing object's layer
+    bool dynamic;       // the mover falls (Box2D pairs them); else it is moved by position
+    bool trigger;       // the standing object is a trigger
+    bool meet;
+};
+
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsLayers : public PhysicsTest, public testing::WithParamInterface<LayerCase> {};
+
+// Debris passes through the player, solid or trigger, whoever moves it; every
+// other pair meets.
+TEST_P(PhysicsLayers, PairsSetApartNeverMeet) {
+    const LayerCase& c = GetParam();
+    auto rules = nlohmann::json::parse(R"({"passThrough": [["Debris", "Player"]]})");
+    ASSERT_TRUE(engine.layers().readRules(rules, "l.json").empty());
+    engine.physics().setGravity({0, -900});
+    auto head = object("head", {0, 0});
+    head->layer = engine.layers().index(c.other);
+    body(*head, BodyType::Static);
+    box(*head, {20, 20}, c.trigger);
+    Recorder* headHeard = recorder(*head);
+    auto drop = object("drop", {0, 30});
+    drop->layer = engine.layers().index(c.mover);
+    body(*drop, c.dynamic ? BodyType::Dynamic : BodyType::Kinematic);
+    box(*drop, {4, 4});
+    add(head);
+    GameObject* d = add(drop);
+    frames(2);
+    if (!c.dynamic) d->setPosition(Vec2{0, 5});
+    frames(40);
+    bool heard = headHeard->count(c.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter) == 1;
+    EXPECT_EQ(heard, c.meet);
+    if (c.dynamic && !c.trigger) {
+        EXPECT_EQ(d->position().y > 10, c.meet) << "rests on the head: " << d->position().y;
+    }
+
+    // Moved to a layer that meets: the next step pairs them.
+    if (!c.meet) {
+        d->layer = engine.layers().index("Default");
+        if (c.dynamic) d->setPosition(Vec2{0, 5});
+        frames(3);
+        EXPECT_EQ(headHeard->count(c.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsLayers,
+    testing::Values(LayerCase{"DebrisFallsThroughThePlayer", "Debris", "Player", true, false, false},
+                    LayerCase{"DebrisRestsOnOthers", "Debris", "Default", true, false, true},
+                    LayerCase{"DebrisFallsThroughThePlayersTrigger", "Debris", "Player", true, true, false},
+                    LayerCase{"PlayerFallsIntoAnEnemyTrigger", "Player", "Default", true, true, true},
+                    LayerCase{"DebrisMovedThroughThePlayersTrigger", "Debris", "Player", false, true, false},
+                    LayerCase{"DebrisMovedIntoThePlayer", "Debris", "Player", false, false, false},
+                    LayerCase{"EnemyMovedIntoThePlayer", "Default", "Player", false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -171,6 +171,11 @@ void Engine::dispatchContacts() {
         GameObject* a = ev.objA.get();
         GameObject* b = ev.objB.get();
         if (!a || !b) continue;
+        // A contact that begins with an object an earlier contact of this batch
+        // gave back to its pool, hid or destroyed is not delivered: one fireball
+        // strikes one of two skeletons standing together, not both. Exits still
+        // are, so the other side always hears the end of what it touched.
+        if (ev.kind != ContactKind::TriggerExit && (!a->activeInHierarchy() || !b->activeInHierarchy())) continue;
         // Each side hears of the other collider's object, on its collider's object and its body's.
         deliver(a, b, ev, -ev.normal);
         if (ev.bodyA.get() != a) deliver(ev.bodyA.get(), b, ev, -ev.normal);

@@ -267,22 +267,22 @@ public:
                 if (def["solid"].get<bool>()) solidChars.insert(ch[0]);
             }
         }
-        std::vector<std::vector<bool>> solid;
+        std::vector<std::string> cells;  // the collider's: '#' solid
         for (size_t r = 0; r < t["rows"].size(); ++r) {
             const Json& row = t["rows"][r];
             if (!row.is_string()) return fail("rows[" + std::to_string(r) + "]: expected text");
             std::string s = row.get<std::string>();
-            std::vector<bool> line(s.size());
+            std::string line(s.size(), '.');
             for (size_t c = 0; c < s.size(); ++c) {
                 if (s[c] != ' ' && tg->legendChars.find(s[c]) == std::string::npos) {
                     problem("rows[" + std::to_string(r) + "] column " + std::to_string(c) + ": '" +
                             std::string(1, s[c]) + "' is not in the legend");
                     s[c] = ' ';
                 }
-                line[c] = solidChars.count(s[c]) > 0;
+                if (solidChars.count(s[c])) line[c] = '#';
             }
             tg->rows.push_back(s);
-            solid.push_back(std::move(line));
+            cells.push_back(std::move(line));
         }
         auto obj = std::make_shared<GameObject>("Tiles");
         obj->tag = t.contains("tag") && t["tag"].is_string() ? t["tag"].get<std::string>() : "Solid";
@@ -292,13 +292,13 @@ public:
         auto body = engine_.registry().create("Rigidbody2D");
         if (auto* rb = dynamic_cast<Rigidbody2D*>(body.get())) rb->bodyType = BodyType::Static;
         obj->addBehaviour(std::move(body));
-        for (const TileRect& rect : mergeSolidTiles(solid)) {
-            auto box = engine_.registry().create("BoxCollider2D");
-            auto* bc = static_cast<BoxCollider2D*>(box.get());
-            bc->size = {rect.cols * size, rect.rows * size};
-            bc->offset = {origin.x + (rect.col + rect.cols * 0.5f) * size, origin.y + (rect.row + rect.rows * 0.5f) * size};
-            obj->addBehaviour(std::move(box));
-        }
+        // The solid cells as one collider: outlines without seams along the faces.
+        auto collider = engine_.registry().create("TileCollider2D");
+        auto* tc = static_cast<TileCollider2D*>(collider.get());
+        tc->tileSize = size;
+        tc->offset = origin;
+        tc->cells = std::move(cells);
+        obj->addBehaviour(std::move(collider));
         return obj;
     }
 
@@ -440,6 +440,21 @@ const Json* RoomLibrary::prefabJson(std::string_view name, Engine& engine) {
     return cachedJson("prefabs", prefabs_.at(lower(name)), prefabCache_, engine);
 }
 
+void RoomLibrary::readLayerRules(Engine& engine) {
+    if (layerRulesRead_) return;
+    layerRulesRead_ = true;
+    const std::string label = "rooms/world.layers.json";
+    auto text = readFile((fs::path(dir_) / "world.layers.json").string());
+    if (!text) return;  // no rules: every layer meets every other
+    std::string err;
+    std::optional<Json> rules = parseJson(*text, err);
+    if (!rules) {
+        engine.log().error(label + ": " + err + "; every layer meets every other");
+        return;
+    }
+    for (const std::string& problem : engine.layers().readRules(*rules, label)) engine.log().error(problem);
+}
+
 const Json* RoomLibrary::tilesetJson(std::string_view name, Engine& engine) {
     if (!validRoomName(name) || !tilesets_.count(lower(name))) return nullptr;
     return cachedJson("tilesets", tilesets_.at(lower(name)), tilesetCache_, engine);
@@ -532,6 +547,7 @@ bool RoomLibrary::buildChecked(const std::string& label, const Json& room, Engin
         if (key != "objects" && key != "tiles" && key != "gravity" && key != "comment")
             engine.log().error(label + ": unknown key \"" + key + "\" (ignored)");
 
+    readLayerRules(engine);
     Vec2 gravity{0, -900};
     if (room.contains("gravity")) {
         if (std::string e = readVec(room["gravity"], &gravity.x, 2); !e.empty())

@@ -57,6 +57,10 @@ private:
     std::map<std::string, std::string> prefabs_;  // lower-case name -> file stem
     std::map<std::string, std::string> tilesets_; // lower-case name -> file stem
     JsonCache prefabCache_, tilesetCache_;
+    // Which layers pass through which (rooms/world.layers.json), read into the
+    // engine's layers before the first room is built.
+    void readLayerRules(Engine& engine);
+    bool layerRulesRead_ = false;
 };
 
 }  // namespace ew

@@ -1,6 +1,7 @@
 #pragma once
 // A room's tile grid: the pictures the renderer draws cell by cell. The solid
-// cells were merged into box colliders by the room loader.
+// cells are one TileCollider2D beside it (platform/physics), whose outlines
+// come from solidOutlines below.
 #include <string>
 #include <vector>
 
@@ -27,12 +28,19 @@ public:
     Rect cellRect(int row, int col) const;
 };
 
-struct TileRect {
-    int col, row, cols, rows;  // row counted from the bottom
+// A corner of the grid: column and row counted from the lower-left corner of
+// the bottom row, in cells.
+struct TilePoint {
+    int col, row;
+    bool operator==(const TilePoint&) const = default;
 };
 
-// Merges solid cells into few rectangles: wide horizontal runs first, then
-// runs of the same width stacked vertically. `solid` rows are top row first.
-std::vector<TileRect> mergeSolidTiles(const std::vector<std::vector<bool>>& solid);
+// The outlines of the solid cells, each a closed loop of corners with the solid
+// side on its left: counter-clockwise around solid ground, clockwise around an
+// open space inside it. Straight runs are one segment, so a wall face is one
+// edge from its floor to its top, with no corner inside it. Two solid cells
+// that meet only at a corner belong to separate loops. `solid` rows are top
+// row first and may differ in length.
+std::vector<std::vector<TilePoint>> solidOutlines(const std::vector<std::vector<bool>>& solid);
 
 }  // namespace ew

@@ -38,17 +38,40 @@ Vec2 Rigidbody2D::velocity() const {
     return impl_->velocity;
 }
 
+namespace {
+
+// A velocity, force or impulse game code hands over: shortened to the limit,
+// or refused when it is not a number, with a message naming the object.
+bool acceptable(const Rigidbody2D& rb, const char* what, Vec2& v, float limit) {
+    Vec2 asked = v;
+    if (!phys::clampLength(v, limit)) {
+        phys::warn(rb, "Rigidbody2D", std::string(what) + " (" + std::to_string(asked.x) + ", " +
+                                          std::to_string(asked.y) + ") is not a number; refused");
+        return false;
+    }
+    if (v != asked)
+        phys::warn(rb, "Rigidbody2D", std::string(what) + " (" + std::to_string(asked.x) + ", " +
+                                          std::to_string(asked.y) + ") is beyond " + std::to_string(int(limit)) +
+                                          "; shortened to that");
+    return true;
+}
+
+}  // namespace
+
 void Rigidbody2D::setVelocity(Vec2 v) {
+    if (!acceptable(*this, "velocity", v, phys::kMaxSpeed)) return;
     impl_->velocity = v;
     if (b2Body* b = impl_->state.body) b->SetLinearVelocity(toMetres(v));
 }
 
 void Rigidbody2D::addForce(Vec2 force) {
     // Box2D integrates v += dt * force / mass in the next step, then clears the force.
+    if (!acceptable(*this, "force", force, phys::kMaxForce)) return;
     if (b2Body* b = impl_->state.body) b->ApplyForceToCenter(toMetres(force), true);
 }
 
 void Rigidbody2D::addImpulse(Vec2 impulse) {
+    if (!acceptable(*this, "impulse", impulse, phys::kMaxForce)) return;
     if (b2Body* b = impl_->state.body) b->ApplyLinearImpulseToCenter(toMetres(impulse), true);
 }
 
@@ -118,12 +141,18 @@ void EdgeCollider2D::declare(TypeBuilder<EdgeCollider2D>& t) {
     t.field("points", &EdgeCollider2D::points).field("loop", &EdgeCollider2D::loop);
 }
 
+void TileCollider2D::declare(TypeBuilder<TileCollider2D>& t) {
+    declareCommon(t);
+    t.field("tileSize", &TileCollider2D::tileSize).field("cells", &TileCollider2D::cells);
+}
+
 void registerPhysicsTypes(Registry& r) {
     r.add<Rigidbody2D>("Rigidbody2D");
     r.add<BoxCollider2D>("BoxCollider2D");
     r.add<CircleCollider2D>("CircleCollider2D");
     r.add<PolygonCollider2D>("PolygonCollider2D");
     r.add<EdgeCollider2D>("EdgeCollider2D");
+    r.add<TileCollider2D>("TileCollider2D");
 }
 
 }  // namespace ew

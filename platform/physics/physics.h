@@ -21,8 +21,11 @@
 //   hidden or destroyed ends its trigger pairs with exit events.
 // - Solid shapes keep Box2D's skin of 0.01 m (0.32 units): a box at rest sits
 //   about half a unit above the floor's face.
-// - Layers take part only in queries (line casts, overlapBox), read from the
-//   collider's object at the time of the query; every collider meets every other.
+// - Layers: queries (line casts, overlapBox) pick them by mask, read from the
+//   collider's object at the time of the query. Pairs the engine's layer rules
+//   set apart (Layers::meet) never touch, triggers included, whoever moves them.
+// - Numbers that are not finite or beyond the world's bounds never reach Box2D:
+//   they are refused or clamped, with a message naming the object.
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +79,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-enum class ColliderShape { Box, Circle, Polygon, Edge };
+enum class ColliderShape { Box, Circle, Polygon, Edge, Tiles };
 
 class Collider2D : public Behaviour {
 public:
@@ -140,6 +143,29 @@ public:
     EdgeCollider2D() : Collider2D(ColliderShape::Edge) {}
     std::vector<Vec2> points;  // an open chain, solid from both sides
     bool loop = false;
+};
+
+// A room's solid tiles. Solid bodies meet their outlines (Box2D chains, one
+// loop per piece of ground, with no seams or inner corners along a face, so a
+// body slides along a wall or floor without catching); triggers, line casts
+// that start inside, box queries and bodies that are not dynamic meet the solid
+// cells themselves, so ground is solid all through, not only at its faces.
+// `offset` is the lower-left corner of the bottom row in the object's frame.
+// The cells are read when the collider is built: call refresh() after changing them.
+class TileCollider2D : public Collider2D {
+public:
+    static void declare(TypeBuilder<TileCollider2D>& t);
+    TileCollider2D() : Collider2D(ColliderShape::Tiles) {}
+    float tileSize = 16;
+    std::vector<std::string> cells;  // top row first; '#' is solid, anything else open
+
+    // Whether the cell (column, row counted from the bottom) is solid.
+    bool solidAt(int col, int row) const {
+        int fromTop = int(cells.size()) - 1 - row;
+        if (fromTop < 0 || row < 0 || col < 0) return false;
+        const std::string& line = cells[size_t(fromTop)];
+        return col < int(line.size()) && line[size_t(col)] == '#';
+    }
 };
 
 struct RayHit {

@@ -8,8 +8,10 @@
 // events come from comparing this step's set of touching pairs with the last.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/core/tile_grid.h"
 #include "platform/physics/physics_internal.h"
 
 namespace ew {
@@ -27,6 +29,9 @@ constexpr float kAngleTolerance = 0.01f;
 constexpr float kPlacementTolerance = 1e-4f;
 // Smallest polygon Box2D can hull (its weld distance), in metres.
 constexpr float kWeldDistance = 0.5f * b2_linearSlop;
+constexpr float kMinTileSize = 1;
+constexpr size_t kMaxTileCells = size_t(1) << 20;
+constexpr float kMaxDegrees = 1e6f;
 
 // A pair of colliders, `a` the one with the lower serial.
 struct Pair {
@@ -42,7 +47,8 @@ struct Pair {
 };
 
 bool nearlyEqual(const Affine& p, const Affine& q) {
-    auto close = [](float x, float y, float tol) { return std::fabs(x - y) <= tol; };
+    // NaN meets NaN here, so that a broken scale does not rebuild the shape at every step.
+    auto close = [](float x, float y, float tol) { return std::fabs(x - y) <= tol || (x != x && y != y); };
     return close(p.a, q.a, kPlacementTolerance) && close(p.b, q.b, kPlacementTolerance) &&
            close(p.c, q.c, kPlacementTolerance) && close(p.d, q.d, kPlacementTolerance) &&
            close(p.tx, q.tx, kPoseTolerance) && close(p.ty, q.ty, kPoseTolerance);
@@ -51,7 +57,23 @@ bool nearlyEqual(const Affine& p, const Affine& q) {
 struct Pose {
     Vec2 position;  // units
     float degrees;
+    // Within what Box2D can hold.
+    bool sane() const {
+        return within(position, kMaxCoordinate) && std::isfinite(degrees) && std::fabs(degrees) <= kMaxDegrees;
+    }
 };
+
+std::string describe(const Pose& p) {
+    return "position (" + std::to_string(p.position.x) + ", " + std::to_string(p.position.y) + "), rotation " +
+           std::to_string(p.degrees);
+}
+
+// Equal bit for bit, so that a NaN in a field does not rebuild the shape at every step.
+bool sameBits(const std::vector<float>& x, const std::vector<float>& y) {
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](float a, float b) {
+               return std::memcmp(&a, &b, sizeof a) == 0;
+           });
+}
 
 // World position and rotation; a root object's are its own, without the matrix work.
 Pose poseOf(const GameObject& o) {
@@ -93,8 +115,103 @@ void shapeParams(const Collider2D& c, std::vector<float>& out) {
         for (Vec2 p : e.points) out.insert(out.end(), {p.x, p.y});
         break;
     }
+    case ColliderShape::Tiles:  // the cells themselves change only through refresh()
+        out.push_back(static_cast<const TileCollider2D&>(c).tileSize);
+        break;
     }
 }
+
+bool isTiles(const Collider2D* c) { return c && c->shape == ColliderShape::Tiles; }
+
+// Where a tile collider's cells lie: cell coordinates (columns and rows from the
+// lower-left corner of the bottom row) to the body's frame and the world.
+bool uprightBox(const b2Shape* s, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi);
+
+struct TileSpace {
+    const TileCollider2D& tiles;
+    Affine toBody;    // cells -> body frame, units
+    Affine fromBody;  // body frame, units -> cells
+    b2Transform xf;   // body frame -> world, metres
+    bool upright;     // cells are upright squares in the world (no turn, no mirror)
+
+    explicit TileSpace(const TileCollider2D& t) : tiles(t) {
+        toBody = t.impl()->cells;
+        fromBody = t.impl()->cellsInverse;
+        xf = t.impl()->bodyState().body->GetTransform();
+        upright = toBody.b == 0 && toBody.c == 0 && toBody.a > 0 && toBody.d > 0 && xf.q.s == 0 && xf.q.c == 1;
+    }
+    Vec2 cellOf(b2Vec2 world) const { return fromBody.apply(toUnits(b2MulT(xf, world))); }
+    // The whole grid's box in the world.
+    b2AABB bounds() const {
+        float w = 0, h = float(tiles.cells.size());
+        for (const std::string& row : tiles.cells) w = std::max(w, float(row.size()));
+        b2AABB box;
+        box.lowerBound = box.upperBound = b2Mul(xf, toMetres(toBody.apply({0, 0})));
+        for (Vec2 corner : {Vec2{w, 0}, Vec2{0, h}, Vec2{w, h}}) {
+            b2Vec2 p = b2Mul(xf, toMetres(toBody.apply(corner)));
+            box.lowerBound = b2Min(box.lowerBound, p);
+            box.upperBound = b2Max(box.upperBound, p);
+        }
+        return box;
+    }
+    bool solidUnder(b2Vec2 world) const {
+        Vec2 c = cellOf(world);
+        if (!within(c, float(1 << 24))) return false;  // far outside (or not a number)
+        return tiles.solidAt(int(std::floor(c.x)), int(std::floor(c.y)));
+    }
+    // The first solid cell (in the body's frame) that a shape overlaps, tested
+    // as Box2D would test a box there, rounded by the shapes' skins.
+    bool overlap(const b2Shape& s, int child, const b2Transform& xs, b2PolygonShape* cellOut = nullptr) const {
+        b2AABB box;
+        s.ComputeAABB(&box, xs, child);
+        float r = b2_polygonRadius;
+        const b2Vec2 corners[4] = {{box.lowerBound.x - r, box.lowerBound.y - r},
+                                   {box.upperBound.x + r, box.lowerBound.y - r},
+                                   {box.upperBound.x + r, box.upperBound.y + r},
+                                   {box.lowerBound.x - r, box.upperBound.y + r}};
+        Vec2 lo = cellOf(corners[0]), hi = lo;
+        for (int i = 1; i < 4; ++i) {
+            Vec2 p = cellOf(corners[i]);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        int rows = int(tiles.cells.size());
+        if (!(hi.x >= 0 && hi.y >= 0 && lo.y <= float(rows))) return false;  // also refuses NaN
+        const float colCap = float(1 << 24);  // columns beyond any grid, still an int
+        int c0 = int(std::floor(std::clamp(lo.x, 0.f, colCap))), r0 = int(std::floor(std::max(lo.y, 0.f)));
+        int c1 = int(std::floor(std::min(hi.x, colCap)));
+        int r1 = std::min(rows - 1, int(std::floor(std::min(hi.y, float(rows)))));
+        // An upright box against upright cells: plain rectangle sums, as fixturesOverlap does.
+        b2Vec2 sLo, sHi;
+        bool plain = upright && uprightBox(&s, xs, sLo, sHi);
+        float reach = b2_polygonRadius + s.m_radius + 10.f * b2_epsilon;
+        for (int row = r0; row <= r1; ++row) {
+            int width = int(tiles.cells[size_t(rows - 1 - row)].size());
+            for (int col = c0; col <= std::min(c1, width - 1); ++col) {
+                if (!tiles.solidAt(col, row)) continue;
+                if (plain && !cellOut) {
+                    b2Vec2 cLo = b2Mul(xf, toMetres(toBody.apply({float(col), float(row)})));
+                    b2Vec2 cHi = b2Mul(xf, toMetres(toBody.apply({float(col + 1), float(row + 1)})));
+                    float dx = std::max(0.f, std::max(cLo.x - sHi.x, sLo.x - cHi.x));
+                    float dy = std::max(0.f, std::max(cLo.y - sHi.y, sLo.y - cHi.y));
+                    if (dx * dx + dy * dy < reach * reach) return true;
+                    continue;
+                }
+                const Vec2 cell[4] = {{float(col), float(row)}, {float(col + 1), float(row)},
+                                      {float(col + 1), float(row + 1)}, {float(col), float(row + 1)}};
+                b2Vec2 v[4];
+                for (int i = 0; i < 4; ++i) v[i] = toMetres(toBody.apply(cell[i]));
+                b2PolygonShape square;
+                square.Set(v, 4);
+                if (b2TestOverlap(&square, 0, &s, child, xf, xs)) {
+                    if (cellOut) *cellOut = square;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
 
 // Whether Box2D can make a convex polygon of these points (metres) without
 // falling back to its placeholder box.
@@ -208,6 +325,7 @@ std::string where(const Collider2D& c) {
     case ColliderShape::Circle: kind = "CircleCollider2D"; break;
     case ColliderShape::Polygon: kind = "PolygonCollider2D"; break;
     case ColliderShape::Edge: kind = "EdgeCollider2D"; break;
+    case ColliderShape::Tiles: kind = "TileCollider2D"; break;
     }
     return "object \"" + c.object().path() + "\": " + kind;
 }
@@ -215,6 +333,31 @@ std::string where(const Collider2D& c) {
 }  // namespace
 
 // ---- settings shared with the components ----
+
+bool phys::clampLength(Vec2& v, float limit) {
+    if (!finite(v)) return false;
+    float len = std::hypot(v.x, v.y);
+    if (len > limit) v = v * (limit / len);
+    return true;
+}
+
+void phys::warn(const Behaviour& component, const char* kind, const std::string& message) {
+    if (component.hasEngine())
+        component.engine().log().error("object \"" + component.object().path() + "\": " + kind + ": " + message);
+}
+
+namespace {
+
+// A body field that Box2D cannot take is put right in the field, once, with a message.
+void settle(Rigidbody2D& rb, float& field, const char* name, float lo, float hi, float fallback) {
+    if (std::isfinite(field) && field >= lo && field <= hi) return;
+    float fixed = std::isfinite(field) ? std::clamp(field, lo, hi) : fallback;
+    warn(rb, "Rigidbody2D", std::string(name) + " " + std::to_string(field) + " is out of bounds; " +
+                                std::to_string(fixed) + " is used");
+    field = fixed;
+}
+
+}  // namespace
 
 b2BodyType phys::toBox2D(BodyType t) {
     switch (t) {
@@ -252,6 +395,9 @@ void phys::applySettings(Rigidbody2D& rb) {
     BodyState& s = rb.impl()->state;
     b2Body* b = s.body;
     if (!b) return;
+    settle(rb, rb.mass, "mass", 0, kMaxMass, 1);
+    settle(rb, rb.gravityScale, "gravityScale", -1e4f, 1e4f, 1);
+    settle(rb, rb.linearDamping, "linearDamping", 0, 1e4f, 0);
     bool massDirty = false;
     b2BodyType want = toBox2D(rb.bodyType);
     if (b->GetType() != want) {
@@ -276,15 +422,59 @@ void phys::applySettings(Rigidbody2D& rb) {
 
 // ---- the world ----
 
+namespace {
+
+// Whether the layers of two colliders' objects meet (the engine's layer rules).
+bool meet(const Collider2D& x, const Collider2D& y) {
+    return !x.hasEngine() || x.engine().layers().meet(x.object().layer, y.object().layer);
+}
+
+// Box2D asks this before it pairs two fixtures, triggers included. Triggers
+// meet tile ground by its cells (sweepTiles), not through Box2D.
+struct LayerFilter : b2ContactFilter {
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        Collider2D* ca = colliderOf(a);
+        Collider2D* cb = colliderOf(b);
+        if (!ca || !cb) return true;
+        if ((isTiles(ca) || isTiles(cb)) && (a->IsSensor() || b->IsSensor())) return false;
+        return meet(*ca, *cb);
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     b2World world{b2Vec2(0, -900.f / kUnits)};
+    LayerFilter filter;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> grounds;  // the tile colliders among them
     uint32_t nextSerial = 1;
     std::vector<Pair> touching;  // sorted by key
     std::vector<Pair> found;     // this step's, while collecting
     std::vector<ContactEvent> events;
     PhysicsWorld* self = nullptr;
+    Log* log = nullptr;  // the engine's, learnt from the first component that joins
+
+    void learnLog(const Behaviour& b) {
+        if (!log && b.hasEngine()) log = &b.engine().log();
+    }
+    void warn(const std::string& message) {
+        if (log) log->error(message);
+    }
+    // Whether the object's pose can be given to Box2D; says once when it cannot.
+    bool placeable(BodyState& s, const Pose& pose) {
+        if (pose.sane()) {
+            s.refusedPose = false;
+            return true;
+        }
+        if (!s.refusedPose)
+            warn("object \"" + s.object->path() + "\": " + describe(pose) +
+                 " is out of the physics world's bounds (a finite number within " +
+                 std::to_string(int(kMaxCoordinate)) + " units); its body stays where it was");
+        s.refusedPose = true;
+        return false;
+    }
 
     // -- bodies --
 
@@ -292,6 +482,7 @@ struct PhysicsWorld::Impl {
         b2BodyDef def;
         def.type = type;
         Pose pose = poseOf(o);
+        if (!placeable(s, pose)) pose = {{0, 0}, 0};
         def.position = toMetres(pose.position);
         def.angle = degToRad(pose.degrees);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
@@ -319,6 +510,7 @@ struct PhysicsWorld::Impl {
         if (std::fabs(p.x - bp.x) <= kPoseTolerance && std::fabs(p.y - bp.y) <= kPoseTolerance &&
             std::fabs(deg - bdeg) <= kAngleTolerance)
             return;
+        if (!placeable(s, pose)) return;
         bool dynamic = b->GetType() == b2_dynamicBody;
         if (!dynamic) wakeTouching(b);  // what rests on it must notice
         b->SetTransform(toMetres(p), degToRad(deg));
@@ -362,6 +554,7 @@ struct PhysicsWorld::Impl {
         BodyState& s = ci->bodyState();
         const Affine L = placementOf(c.object(), *s.object);
         ci->placed = L;
+        ci->layer = c.object().layer;
         shapeParams(c, ci->built);
         s.moved = true;
 
@@ -384,12 +577,26 @@ struct PhysicsWorld::Impl {
         auto fail = [&](const std::string& why) {
             if (c.hasEngine()) c.engine().log().error(where(c) + ": " + why + "; it has no shape");
         };
+        // Every number of the shape, and where its object puts it, within what Box2D can hold.
+        auto inBounds = [&](std::initializer_list<Vec2> points, float limit) {
+            for (Vec2 p : points)
+                if (!within(p, limit)) return false;
+            return true;
+        };
+        if (!inBounds({c.offset}, kMaxCoordinate)) return fail("offset must be a finite number within 1000000");
+        if (!(std::isfinite(c.friction) && c.friction >= 0 && std::isfinite(c.bounciness) && c.bounciness >= 0))
+            return fail("friction and bounciness must be finite numbers, not below 0");
+        if (!(std::isfinite(L.a) && std::isfinite(L.b) && std::isfinite(L.c) && std::isfinite(L.d) &&
+              std::fabs(L.a) + std::fabs(L.b) + std::fabs(L.c) + std::fabs(L.d) <= 1e4f))
+            return fail("its object's scale must be finite and within 10000");
 
         switch (c.shape) {
         case ColliderShape::Box: {
             auto& box = static_cast<BoxCollider2D&>(c);
             if (!(box.size.x > 0 && box.size.y > 0)) return fail("size must be above 0");
-            if (!(box.edgeRadius >= 0)) return fail("edgeRadius must not be negative");
+            if (!inBounds({box.size}, kMaxExtent)) return fail("size must be within 100000");
+            if (!(box.edgeRadius >= 0 && box.edgeRadius <= kMaxExtent))
+                return fail("edgeRadius must be 0 to 100000");
             Vec2 h = box.size * 0.5f;
             const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
             b2Vec2 v[4];
@@ -405,7 +612,8 @@ struct PhysicsWorld::Impl {
         }
         case ColliderShape::Circle: {
             auto& circle = static_cast<CircleCollider2D&>(c);
-            if (!(circle.radius > 0)) return fail("radius must be above 0");
+            if (!(circle.radius > 0 && circle.radius <= kMaxExtent))
+                return fail("radius must be above 0, within 100000");
             b2CircleShape shape;
             shape.m_p = at({0, 0});
             if (!(circle.radius / kUnits > kWeldDistance)) return fail("radius is too small");
@@ -420,6 +628,8 @@ struct PhysicsWorld::Impl {
             if (n < 3 || n > b2_maxPolygonVertices)
                 return fail("points: needs 3 to " + std::to_string(b2_maxPolygonVertices) + " points, has " +
                             std::to_string(n));
+            for (Vec2 p : poly.points)
+                if (!inBounds({p}, kMaxCoordinate)) return fail("points must be finite numbers within 1000000");
             b2Vec2 v[b2_maxPolygonVertices];
             for (int i = 0; i < n; ++i) v[i] = plain(poly.points[size_t(i)]);
             if (!hullable(v, n)) return fail("points: the polygon has no area");
@@ -434,6 +644,8 @@ struct PhysicsWorld::Impl {
             auto& edge = static_cast<EdgeCollider2D&>(c);
             size_t n = edge.points.size();
             if (n < 2) return fail("points: needs at least 2 points");
+            for (Vec2 p : edge.points)
+                if (!inBounds({p}, kMaxCoordinate)) return fail("points must be finite numbers within 1000000");
             // Separate two-sided segments: Box2D's chains collide from one side only.
             size_t segments = edge.loop && n >= 3 ? n : n - 1;
             for (size_t i = 0; i < segments; ++i) {
@@ -442,6 +654,44 @@ struct PhysicsWorld::Impl {
                 b2EdgeShape shape;
                 shape.SetTwoSided(p1, p2);
                 add(shape);
+            }
+            break;
+        }
+        case ColliderShape::Tiles: {
+            auto& tiles = static_cast<TileCollider2D&>(c);
+            if (!(tiles.tileSize >= kMinTileSize && tiles.tileSize <= kMaxExtent))
+                return fail("tileSize must be between " + std::to_string(int(kMinTileSize)) + " and " +
+                            std::to_string(int(kMaxExtent)));
+            size_t width = 0, solidCells = 0;
+            std::vector<std::vector<bool>> solid;
+            solid.reserve(tiles.cells.size());
+            for (const std::string& row : tiles.cells) {
+                width = std::max(width, row.size());
+                std::vector<bool> line(row.size());
+                for (size_t k = 0; k < row.size(); ++k) solidCells += (line[k] = row[k] == '#');
+                solid.push_back(std::move(line));
+            }
+            if (float(std::max(width, tiles.cells.size())) * tiles.tileSize > kMaxExtent)
+                return fail("the grid reaches beyond " + std::to_string(int(kMaxExtent)) + " units");
+            if (double(width) * double(tiles.cells.size()) > double(kMaxTileCells))
+                return fail("the grid has more than " + std::to_string(kMaxTileCells) + " cells");
+            if (solidCells == 0) break;
+            ci->cells = L * Affine{tiles.tileSize, 0, 0, tiles.tileSize, tiles.offset.x, tiles.offset.y};
+            ci->cellsInverse = ci->cells.inverse();
+            // A mirrored grid turns its loops round: keep the solid side inside.
+            bool mirrored = L.a * L.d - L.b * L.c < 0;
+            std::vector<b2Vec2> v;
+            for (const auto& loop : solidOutlines(solid)) {
+                v.clear();
+                for (TilePoint p : loop) v.push_back(at(Vec2{float(p.col), float(p.row)} * tiles.tileSize));
+                if (mirrored) std::reverse(v.begin(), v.end());
+                bool apart = true;  // Box2D needs the corners of a chain apart
+                for (size_t k = 0; k < v.size() && apart; ++k)
+                    apart = b2DistanceSquared(v[k], v[(k + 1) % v.size()]) > 4 * b2_linearSlop * b2_linearSlop;
+                if (!apart) continue;  // scaled down to nothing for now
+                b2ChainShape chain;
+                chain.CreateLoop(v.data(), int32(v.size()));
+                add(chain);
             }
             break;
         }
@@ -520,13 +770,14 @@ struct PhysicsWorld::Impl {
         dropPairs(c);
         unhome(c);
         colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+        grounds.erase(std::remove(grounds.begin(), grounds.end(), &c), grounds.end());
         c.impl()->world = nullptr;
     }
 
     // -- contacts --
 
     void addFound(Collider2D* ca, b2Fixture* fa, Collider2D* cb, b2Fixture* fb, b2Contact* contact) {
-        if (!ca || !cb || ca == cb) return;
+        if (!ca || !cb || ca == cb || !meet(*ca, *cb)) return;
         BodyState& sa = stateOf(fa->GetBody());
         BodyState& sb = stateOf(fb->GetBody());
         if (sa.object == sb.object) return;  // parts of one body
@@ -576,6 +827,7 @@ struct PhysicsWorld::Impl {
     }
 
     static void addEntries(std::vector<SweepEntry>& out, Collider2D& c) {
+        if (isTiles(&c)) return;  // tiles meet these by their cells (sweepTiles)
         const b2Transform& xf = c.impl()->bodyState().body->GetTransform();
         for (b2Fixture* f : c.impl()->fixtures) {
             SweepEntry e{{}, f};
@@ -629,6 +881,30 @@ struct PhysicsWorld::Impl {
 
     static bool idle(Collider2D& c) { return c.impl()->bodyState().role == SweepRole::Still; }
 
+    // Tile grids against what meets their cells rather than their outlines:
+    // triggers, and bodies that are not dynamic (solid dynamic bodies meet the
+    // outlines through Box2D). Pairs that both kept still carry over as they are.
+    void sweepTiles() {
+        for (Collider2D* t : grounds) {
+            if (t->impl()->fixtures.empty()) continue;
+            TileSpace space(static_cast<TileCollider2D&>(*t));
+            bool tilesStill = idle(*t);
+            b2AABB reach = space.bounds();
+            for (Collider2D* c : colliders) {
+                if (isTiles(c)) continue;
+                BodyState& s = c->impl()->bodyState();
+                bool dynamic = s.body->GetType() == b2_dynamicBody;
+                if (!dynamic && tilesStill && s.role == SweepRole::Still) continue;
+                for (b2Fixture* f : c->impl()->fixtures) {
+                    if (dynamic && !f->IsSensor() && !t->isTrigger) continue;
+                    if (!b2TestOverlap(reach, f->GetAABB(0)) || !meet(*c, *t)) continue;
+                    if (space.overlap(*f->GetShape(), 0, s.body->GetTransform()))
+                        addFound(c, f, t, t->impl()->fixtures.front(), nullptr);
+                }
+            }
+        }
+    }
+
     void collectContacts() {
         found.clear();
         for (b2Contact* ct = world.GetContactList(); ct; ct = ct->GetNext()) {
@@ -649,6 +925,7 @@ struct PhysicsWorld::Impl {
             if (touchingNow) addFound(colliderOf(fa), fa, colliderOf(fb), fb, ct);
         }
         sweepNonDynamic();
+        sweepTiles();
         // Two non-dynamic bodies that both kept still touch as they did.
         for (const Pair& p : touching)
             if (idle(*p.a) && idle(*p.b)) {
@@ -685,6 +962,29 @@ struct PhysicsWorld::Impl {
         for (Collider2D* c : colliders) c->impl()->own.moved = false;
     }
 
+    // Between a tile grid and what overlaps its cells: against the first cell it overlaps.
+    static int tileManifold(const Pair& p, b2WorldManifold& wm) {
+        bool tilesFirst = isTiles(p.a);
+        const TileCollider2D& t = static_cast<const TileCollider2D&>(tilesFirst ? *p.a : *p.b);
+        b2Fixture* other = tilesFirst ? p.fb : p.fa;
+        TileSpace space(t);
+        b2PolygonShape cell;
+        if (!space.overlap(*other->GetShape(), 0, other->GetBody()->GetTransform(), &cell)) return 0;
+        const b2Shape* s = other->GetShape();
+        const b2Transform& xs = other->GetBody()->GetTransform();
+        b2Manifold m;
+        if (s->GetType() == b2Shape::e_circle)
+            b2CollidePolygonAndCircle(&m, &cell, space.xf, static_cast<const b2CircleShape*>(s), xs);
+        else if (s->GetType() == b2Shape::e_polygon)
+            b2CollidePolygons(&m, &cell, space.xf, static_cast<const b2PolygonShape*>(s), xs);
+        else
+            return 0;
+        if (m.pointCount == 0) return 0;
+        wm.Initialize(&m, space.xf, cell.m_radius, xs, s->m_radius);
+        if (!tilesFirst) wm.normal = -wm.normal;  // from a toward b
+        return m.pointCount;
+    }
+
     void ended(const Pair& p) {
         if (p.trigger) events.push_back(event(ContactKind::TriggerExit, p));
     }
@@ -701,6 +1001,8 @@ struct PhysicsWorld::Impl {
             p.contact->GetWorldManifold(&wm);
             points = p.contact->GetManifold()->pointCount;
             if (p.contact->GetFixtureA() != p.fa) wm.normal = -wm.normal;
+        } else if (p.fa && p.fb && (isTiles(p.a) || isTiles(p.b))) {
+            points = tileManifold(p, wm);
         } else if (p.fa && p.fb) {
             points = manifoldBetween(p.fa, p.fb, wm);
         }
@@ -718,7 +1020,10 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+    impl_->world.SetContactFilter(&impl_->filter);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world forget it; b2World frees the bodies.
@@ -736,6 +1041,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::setGravity(Vec2 g) {
+    if (!clampLength(g, kMaxForce)) {
+        impl_->warn("gravity (" + std::to_string(g.x) + ", " + std::to_string(g.y) +
+                    ") is not a number; it stays as it was");
+        return;
+    }
     impl_->world.SetGravity(toMetres(g));
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
@@ -753,8 +1063,14 @@ void PhysicsWorld::step(float dt) {
     for (Collider2D* c : I.colliders) {
         auto* ci = c->impl();
         if (!ci->owner) I.syncPose(ci->own);
+        if (c->object().layer != ci->layer) {  // moved to another layer: Box2D pairs it again
+            ci->layer = c->object().layer;
+            for (b2Fixture* f : ci->fixtures) f->Refilter();
+            ci->bodyState().moved = true;
+        }
         shapeParams(*c, ci->scratch);
-        if (ci->scratch != ci->built || !nearlyEqual(ci->placed, placementOf(c->object(), *ci->bodyState().object)))
+        bool moved = !nearlyEqual(ci->placed, placementOf(c->object(), *ci->bodyState().object));
+        if (!sameBits(ci->scratch, ci->built) || moved)
             I.rebuild(*c);
     }
     I.world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -772,6 +1088,7 @@ void PhysicsWorld::attach(Rigidbody2D& rb) {
     Impl& I = *impl_;
     auto* ri = rb.impl();
     if (ri->world) return;
+    I.learnLog(rb);
     ri->world = this;
     ri->state.object = &rb.object();
     ri->state.rigidbody = &rb;
@@ -819,9 +1136,11 @@ void PhysicsWorld::attach(Collider2D& c) {
     Impl& I = *impl_;
     auto* ci = c.impl();
     if (ci->world) return;
+    I.learnLog(c);
     ci->world = this;
     if (!ci->serial) ci->serial = I.nextSerial++;
     I.colliders.push_back(&c);
+    if (isTiles(&c)) I.grounds.push_back(&c);
     I.home(c, I.ownerFor(c, nullptr));
 }
 
@@ -839,6 +1158,12 @@ void PhysicsWorld::refresh(Collider2D& c) {
 
 std::optional<RayHit> PhysicsWorld::lineCast(Vec2 from, Vec2 to, uint32_t layerMask) const {
     const b2World& w = impl_->world;
+    if (!within(from, kMaxCoordinate) || !within(to, kMaxCoordinate)) {
+        impl_->warn("a line cast from (" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" +
+                    std::to_string(to.x) + ", " + std::to_string(to.y) +
+                    ") leaves the physics world's bounds; it hits nothing");
+        return std::nullopt;
+    }
     auto wanted = [layerMask](b2Fixture* f) {
         Collider2D* c = colliderOf(f);
         return c && !f->IsSensor() && layerIn(c->object(), layerMask);
@@ -863,6 +1188,11 @@ std::optional<RayHit> PhysicsWorld::lineCast(Vec2 from, Vec2 to, uint32_t layerM
     box.lowerBound = p1 - b2Vec2(b2_linearSlop, b2_linearSlop);
     box.upperBound = p1 + b2Vec2(b2_linearSlop, b2_linearSlop);
     w.QueryAABB(&inside, box);
+    for (Collider2D* c : impl_->grounds) {  // the outlines of ground are hollow: ask its cells
+        if (c->impl()->fixtures.empty() || !wanted(c->impl()->fixtures.front())) continue;
+        if (inside.hit && colliderOf(inside.hit)->impl()->serial < c->impl()->serial) continue;
+        if (TileSpace(static_cast<TileCollider2D&>(*c)).solidUnder(p1)) inside.hit = c->impl()->fixtures.front();
+    }
     if (inside.hit) {
         RayHit h;
         h.collider = colliderOf(inside.hit);
@@ -904,6 +1234,11 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
                                                   bool includeTriggers) const {
     std::vector<Collider2D*> out;
     if (!(size.x > 0 && size.y > 0)) return out;
+    if (!within(center, kMaxCoordinate) || !within(size, kMaxExtent)) {
+        impl_->warn("a box query at (" + std::to_string(center.x) + ", " + std::to_string(center.y) +
+                    ") leaves the physics world's bounds; it finds nothing");
+        return out;
+    }
     b2PolygonShape area;
     area.SetAsBox(size.x * 0.5f / kUnits, size.y * 0.5f / kUnits, toMetres(center), 0);
     b2Transform identity;
@@ -916,7 +1251,7 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
         std::vector<Collider2D*>* out;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = colliderOf(f);
-            if (!c || (f->IsSensor() && !triggers) || !layerIn(c->object(), mask)) return true;
+            if (!c || isTiles(c) || (f->IsSensor() && !triggers) || !layerIn(c->object(), mask)) return true;
             if (b2TestOverlap(area, 0, f->GetShape(), 0, *xf, f->GetBody()->GetTransform())) out->push_back(c);
             return true;
         }
@@ -929,6 +1264,12 @@ std::vector<Collider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, uint32
     b2AABB box;
     area.ComputeAABB(&box, identity, 0);
     impl_->world.QueryAABB(&q, box);
+    for (Collider2D* c : impl_->grounds) {  // ground by its cells
+        if (c->impl()->fixtures.empty() || (c->isTrigger && !includeTriggers) ||
+            !layerIn(c->object(), layerMask))
+            continue;
+        if (TileSpace(static_cast<TileCollider2D&>(*c)).overlap(area, 0, identity)) out.push_back(c);
+    }
     std::sort(out.begin(), out.end(),
               [](Collider2D* x, Collider2D* y) { return x->impl()->serial < y->impl()->serial; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
