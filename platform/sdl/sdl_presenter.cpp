@@ -10,7 +10,7 @@ namespace ew {
 void SdlPresenterBase::render(Engine& engine) {
     Presenter::render(engine);
     if (!renderer_) return;
-    if (!canvas_) canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.dataDir(), &engine.log());
+    if (!canvas_) canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.dataDir(), &engine.log(), screenFormat());
     int w = 0, h = 0;
     outputSize(w, h);
     fit_ = fitScreen(w, h);
@@ -24,6 +24,8 @@ void SdlPresenterBase::redraw() {
 }
 
 // --- offscreen ---------------------------------------------------------------
+
+Uint32 OffscreenPresenter::screenFormat() { return surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888); }
 
 OffscreenPresenter::OffscreenPresenter(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -61,6 +63,8 @@ WindowPresenter::~WindowPresenter() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
+
+Uint32 WindowPresenter::screenFormat() { return SDL_GetWindowPixelFormat(window_); }
 
 void WindowPresenter::outputSize(int& w, int& h) {
     // The drawable size: on high-DPI screens more pixels than window points.

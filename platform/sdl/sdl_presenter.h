@@ -23,6 +23,7 @@ public:
 
 protected:
     virtual void outputSize(int& w, int& h) = 0;
+    virtual Uint32 screenFormat() = 0;  // the pixel format drawn into
     virtual void present() {}
     void redraw();  // draws the last frame again (a screenshot after presenting)
 
@@ -41,6 +42,7 @@ public:
 
 protected:
     void outputSize(int& w, int& h) override { w = w_, h = h_; }
+    Uint32 screenFormat() override;
     void present() override { SDL_RenderFlush(renderer_); }
 
 private:
@@ -63,6 +65,7 @@ public:
 
 protected:
     void outputSize(int& w, int& h) override;
+    Uint32 screenFormat() override;
     void present() override { SDL_RenderPresent(renderer_); }
 
 private:
