@@ -1,6 +1,7 @@
 // What drawing costs with the software renderer: a busy frame (400 sprites,
-// three parallax layers, the play UI) at 1280x720 offscreen, and rasterising
-// a 20-frame SVG sheet at the scales screens need.
+// three parallax layers, the play UI) at 1280x720 offscreen, rooms of the
+// game with their tile grids drawn as made-once blocks or cell by cell, and
+// rasterising a 20-frame SVG sheet at the scales screens need.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
+#include "platform/headless/harness.h"
 #include "platform/sdl/sdl_main.h"
+#include "game/game.h"
 
 using namespace ew;
 
@@ -75,6 +78,30 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "400 sprites, 3 layers, UI, ripple" : "400 sprites, 3 layers, UI");
 }
 BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame builder and the canvas on a room of the game, 1280x720, its tile
+// grid in made-once blocks (arg 1) or cell by cell (arg 0), 60 frames in.
+void roomFrame(benchmark::State& state, const char* room) {
+    Harness h(Harness::Options{}, game::registerGameTypes);
+    h.engine().log().quiet = true;
+    h.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+    Presenter& presenter = h.engine().presenter();
+    if (!h.loadRoom(room)) return state.SkipWithError("no room");
+    h.step(60);
+    if (!setTileBlocks(presenter, state.range(0) != 0)) return state.SkipWithError("no software renderer");
+    presenter.render(h.engine());
+    for (auto _ : state) presenter.render(h.engine());
+    const DrawStats st = lastDrawStats(presenter);
+    state.counters["copies"] = st.copies;
+    state.counters["blocks"] = st.bakedBlocks;
+    state.counters["tiles"] = st.tiles;
+    state.counters["hidden"] = st.hidden;
+    state.SetLabel(state.range(0) ? "tiles in blocks" : "tiles one by one");
+}
+void BM_RenderScene12(benchmark::State& state) { roomFrame(state, "scene_12"); }
+void BM_RenderScene1(benchmark::State& state) { roomFrame(state, "scene_1"); }
+BENCHMARK(BM_RenderScene12)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderScene1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A 20-frame sheet of 48x48 figures (paths, strokes, a gradient), as the rigs bake them.
 std::string sheet20() {

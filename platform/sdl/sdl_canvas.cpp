@@ -702,7 +702,9 @@ void SdlCanvas::drawWorld(const Frame& frame, float ox, float oy, float scale, c
                     ++stats_.bakedBlocks;
                 } else {
                     SDL_Rect clip = intersect(b.rect, view);
-                    if (clip.w > 0) drawCells(*c.grid, gx, gy, ppu, b.col0, b.row0, clip);
+                    if (clip.w <= 0) continue;
+                    drawCells(*c.grid, gx, gy, ppu, b.col0, b.row0, clip);
+                    SDL_RenderSetClipRect(r_, &view);
                 }
             }
             SDL_RenderSetClipRect(r_, &view);

@@ -13,6 +13,7 @@
 
 #include "platform/render/frame.h"
 #include "platform/render/pictures.h"
+#include "platform/sdl/sdl_main.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -43,14 +44,8 @@ public:
     // cell by cell; both give the same pixels.
     void setBakeTiles(bool on) { bakeTiles_ = on; }
 
-    // What the last frame drew (benchmarks and tests).
-    struct Stats {
-        int copies = 0;         // texture copies
-        int bakedBlocks = 0;    // blocks of tiles drawn as one picture
-        int tiles = 0;          // tiles drawn one by one
-        int hidden = 0;         // world pictures left out: opaque tiles cover them
-    };
-    const Stats& stats() const { return stats_; }
+    // What the last frame drew.
+    const DrawStats& stats() const { return stats_; }
 
 private:
     struct Tex {
@@ -147,7 +142,7 @@ private:
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
     uint64_t frame_ = 0;
     bool ttf_ = false;
-    Stats stats_;
+    DrawStats stats_;
 };
 
 }  // namespace ew

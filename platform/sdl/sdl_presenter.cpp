@@ -23,6 +23,18 @@ void SdlPresenterBase::redraw() {
     if (canvas_) canvas_->draw(frame_, fit_);
 }
 
+DrawStats lastDrawStats(Presenter& presenter) {
+    auto* p = dynamic_cast<SdlPresenterBase*>(&presenter);
+    return p && p->canvas() ? p->canvas()->stats() : DrawStats{};
+}
+
+bool setTileBlocks(Presenter& presenter, bool on) {
+    auto* p = dynamic_cast<SdlPresenterBase*>(&presenter);
+    if (!p || !p->canvas()) return false;
+    p->canvas()->setBakeTiles(on);
+    return true;
+}
+
 // --- offscreen ---------------------------------------------------------------
 
 Uint32 OffscreenPresenter::screenFormat() { return surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888); }
