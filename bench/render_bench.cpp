@@ -4,10 +4,15 @@
 // rasterising a 20-frame SVG sheet at the scales screens need.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
@@ -102,6 +107,49 @@ void BM_RenderScene12(benchmark::State& state) { roomFrame(state, "scene_12"); }
 void BM_RenderScene1(benchmark::State& state) { roomFrame(state, "scene_1"); }
 BENCHMARK(BM_RenderScene12)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderScene1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Recorded walks through the rooms drawn at 1280x720: the hero's journey
+// through the catacomb rooms (arg 0, tests/data/journey.txt) and a new game
+// through the catacombs into the sewers (arg 1, tests/data/catacomb_run.txt).
+// The longest frame within a second after each room change, and the longest
+// frame elsewhere (the first frame of the game counts there): a reveal that
+// stutters shows here.
+void BM_WalkRoomChanges(benchmark::State& state) {
+    const char* file = state.range(0) ? "catacomb_run.txt" : "journey.txt";
+    const int frames = state.range(0) ? 14650 : 8468;
+    std::optional<std::string> text = readFile(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + file);
+    std::string error;
+    auto script = text ? parseInputScript(*text, file, error) : std::nullopt;
+    if (!script) return state.SkipWithError("no walk script");
+    double longestChange = 0, longestElse = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        Harness h(Harness::Options{}, game::registerGameTypes);
+        h.engine().log().quiet = true;
+        h.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+        h.setScript(*script);
+        h.loadRoom("scene_0");
+        std::string room = h.engine().currentRoom();
+        int sinceChange = 1000;
+        for (int f = 0; f < frames; ++f) {
+            auto t0 = std::chrono::steady_clock::now();
+            h.step(1);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (h.engine().currentRoom() != room) {
+                room = h.engine().currentRoom();
+                sinceChange = 0;
+                ++changes;
+            }
+            if (ms > 12 && std::getenv("EW_FRAME_LOG")) std::fprintf(stderr, "frame %d %s %.1f ms (%d after a change)\n", f, room.c_str(), ms, sinceChange);
+            double& longest = sinceChange++ < 60 ? longestChange : longestElse;
+            longest = std::max(longest, ms);
+        }
+    }
+    state.counters["room_changes"] = changes / double(state.iterations());
+    state.counters["longest_change_ms"] = longestChange;
+    state.counters["longest_other_ms"] = longestElse;
+}
+BENCHMARK(BM_WalkRoomChanges)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A 20-frame sheet of 48x48 figures (paths, strokes, a gradient), as the rigs bake them.
 std::string sheet20() {

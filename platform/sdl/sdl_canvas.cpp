@@ -75,31 +75,19 @@ bool SdlCanvas::Tex::opaqueIn(const SDL_Rect& r) const {
     return true;
 }
 
-// A texture from an ARGB8888 surface: in the screen's format when no pixel
-// is see-through (copied without blending, and without a format change),
-// else ARGB8888, whose channels sit where the screen's do. On the software
+// A texture from ARGB8888 pixels: in the screen's format when no pixel is
+// see-through (copied without blending, and without a format change), else
+// ARGB8888, whose channels sit where the screen's do. On the software
 // renderer textures stay readable, for the tinted and mirrored copies.
-SdlCanvas::Tex* SdlCanvas::makeTexture(SDL_Surface* argb, const std::string& key, SDL_ScaleMode mode) {
+SdlCanvas::Tex* SdlCanvas::makeTexture(Raster& raster, const std::string& image, SDL_ScaleMode mode) {
+    SDL_Surface* argb = raster.argb;
     auto t = std::make_unique<Tex>();
     t->w = argb->w;
     t->h = argb->h;
-    t->key = key;
     t->used = frame_;
-    t->clearStride = (argb->w + 63) / 64;
-    t->clear.assign(size_t(t->clearStride) * size_t(argb->h), 0);
-    bool anyClear = false;
-    for (int y = 0; y < argb->h; ++y) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
-        uint64_t* bits = t->clear.data() + size_t(y) * size_t(t->clearStride);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                bits[x >> 6] |= uint64_t(1) << (x & 63);
-                anyClear = true;
-            }
-    }
-    t->opaque = !anyClear;
-    if (t->opaque) t->clear.clear();
+    t->opaque = raster.opaque;
+    t->clear = std::move(raster.clear);
+    t->clearStride = raster.clearStride;
     Uint32 format = t->opaque ? screenFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888);
     int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     t->texture = SDL_CreateTexture(r_, format, access, argb->w, argb->h);
@@ -109,7 +97,7 @@ SdlCanvas::Tex* SdlCanvas::makeTexture(SDL_Surface* argb, const std::string& key
     SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->texture, mode);
     Tex* out = t.get();
-    textures_[key].push_back(std::move(t));
+    textures_[image].push_back(std::move(t));
     return out;
 }
 
@@ -133,46 +121,46 @@ SDL_Surface* SdlCanvas::readPixels(const Tex& t) {
     return s;
 }
 
+float SdlCanvas::rasterScale(const Picture& pic, float ppu) {
+    if (!pic.vector) return 1;
+    float scale = std::max(0.25f, std::round(ppu * 1000) / 1000);
+    double px = double(pic.imageSize.x) * pic.imageSize.y * scale * scale;
+    if (px > kMaxTexturePixels) scale = float(std::sqrt(kMaxTexturePixels / (pic.imageSize.x * pic.imageSize.y)));
+    float side = std::max(pic.imageSize.x, pic.imageSize.y) * scale;
+    if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
+    return scale;
+}
+
+std::string SdlCanvas::textureKey(const Picture& pic, float scale) {
+    if (!pic.vector) return pic.image;
+    char keyScale[32];
+    std::snprintf(keyScale, sizeof keyScale, "@%.3f", scale);
+    return pic.image + keyScale;
+}
+
 SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     // Vector art is rasterised at the pixels per unit it is drawn at.
-    float scale = pic.vector ? std::max(0.25f, std::round(ppu * 1000) / 1000) : 1.f;
-    if (pic.vector) {
-        double px = double(pic.imageSize.x) * pic.imageSize.y * scale * scale;
-        if (px > kMaxTexturePixels) scale = float(std::sqrt(kMaxTexturePixels / (pic.imageSize.x * pic.imageSize.y)));
-        float side = std::max(pic.imageSize.x, pic.imageSize.y) * scale;
-        if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
-    }
+    float scale = rasterScale(pic, ppu);
     auto& sizes = textures_[pic.image];
     for (auto& t : sizes)
         if (!pic.vector || std::fabs(t->scale - scale) < 0.0005f) {
             t->used = frame_;
             return t.get();
         }
-    char keyScale[32];
-    std::snprintf(keyScale, sizeof keyScale, "@%.3f", scale);
-    std::string key = pic.image + (pic.vector ? keyScale : "");
+    std::string key = textureKey(pic, scale);
     if (failed_.count(key)) return nullptr;
-    std::string full = dataDir_ + "/" + pic.image;
-    SDL_Surface* surf = nullptr;
-    if (pic.vector) {
-        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(pic.imageSize.x * scale))),
-                                       std::max(1, int(std::lround(pic.imageSize.y * scale))));
-            SDL_RWclose(rw);  // the sized loader leaves its source open
-        }
-    } else {
-        surf = IMG_Load(full.c_str());
-    }
-    SDL_Surface* argb = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (surf) SDL_FreeSurface(surf);
-    if (!argb) {
+    Raster raster;
+    if (!preparer_.take(key, raster))
+        raster = rasterise(dataDir_ + "/" + pic.image, pic.vector, int(std::lround(pic.imageSize.x * scale)),
+                           int(std::lround(pic.imageSize.y * scale)));
+    if (!raster.argb) {
         failed_[key] = true;
-        if (log_) log_->error("picture image \"" + pic.image + "\": " + IMG_GetError());
+        if (log_) log_->error("picture image \"" + pic.image + "\": " + raster.error);
         return nullptr;
     }
     // Pixel art stays crisp; vector art is drawn 1:1 and smoothed when it is not.
-    Tex* t = makeTexture(argb, pic.image, pic.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_FreeSurface(argb);
+    Tex* t = makeTexture(raster, pic.image, pic.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_FreeSurface(raster.argb);
     if (!t) {
         failed_[key] = true;
         if (log_) log_->error("picture image \"" + pic.image + "\": " + SDL_GetError());
@@ -183,6 +171,28 @@ SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     t->sx = float(t->w) / std::max(1.f, pic.imageSize.x);
     t->sy = float(t->h) / std::max(1.f, pic.imageSize.y);
     return t;
+}
+
+void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
+    // At most 64 MB of pixels waiting: a room's worth, not a world's.
+    constexpr double kBudget = 64.0 * 1024 * 1024;
+    std::vector<PicturePreparer::Job> jobs;
+    double bytes = 0;
+    for (const Picture* pic : pics) {
+        if (!pic || pic->src.w <= 0) continue;
+        float scale = rasterScale(*pic, ppu * pic->size.x / pic->src.w);
+        std::string key = textureKey(*pic, scale);
+        bool have = failed_.count(key) != 0;
+        if (auto it = textures_.find(pic->image); it != textures_.end())
+            for (auto& t : it->second) have = have || !pic->vector || std::fabs(t->scale - scale) < 0.0005f;
+        if (have || std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; })) continue;
+        int w = pic->vector ? int(std::lround(pic->imageSize.x * scale)) : int(pic->imageSize.x);
+        int h = pic->vector ? int(std::lround(pic->imageSize.y * scale)) : int(pic->imageSize.y);
+        bytes += 4.0 * w * h;
+        if (bytes > kBudget) break;
+        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, w, h});
+    }
+    preparer_.want(jobs);
 }
 
 SdlCanvas::Tex* SdlCanvas::textureFor(const Picture& pic, float want) {
@@ -840,6 +850,7 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     ++frame_;
     stats_ = {};
     screenScale_ = fit.scale;
+    worldScale_ = fit.scale * frame.worldScale;
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Rect view{int(fit.x), int(fit.y), int(std::lround(fit.w)), int(std::lround(fit.h))};
     int ow = 0, oh = 0;

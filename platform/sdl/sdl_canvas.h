@@ -14,6 +14,7 @@
 #include "platform/render/frame.h"
 #include "platform/render/pictures.h"
 #include "platform/sdl/sdl_main.h"
+#include "platform/sdl/sdl_prepare.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -40,6 +41,12 @@ public:
 
     // Drops every texture (the next frames load them again).
     void dropTextures();
+    // Pictures that will be wanted soon (the rooms the gates of this one lead
+    // to), rasterised on a worker thread for `pixelsPerUnit`; what was asked
+    // before and is not in the list is let go.
+    void prepare(const std::vector<const Picture*>& pictures, float pixelsPerUnit);
+    // Pixels per unit of the world in the last frame.
+    float worldPixelsPerUnit() const { return worldScale_; }
     // Tile grids drawn from pictures of whole blocks of cells (the default) or
     // cell by cell; both give the same pixels.
     void setBakeTiles(bool on) { bakeTiles_ = on; }
@@ -91,7 +98,10 @@ private:
     // Vector art for the size it is drawn at: the exact size once it held for
     // two frames (or nothing else was there), the nearest rasterised size meanwhile.
     Tex* textureFor(const Picture& pic, float wantedPixelsPerUnit);
-    Tex* makeTexture(SDL_Surface* argb, const std::string& key, SDL_ScaleMode mode);
+    Tex* makeTexture(Raster& raster, const std::string& image, SDL_ScaleMode mode);
+    // The size a vector picture is rasterised at for `pixelsPerUnit` (limited to what a texture can hold).
+    static float rasterScale(const Picture& pic, float pixelsPerUnit);
+    static std::string textureKey(const Picture& pic, float scale);
     SDL_Surface* readPixels(const Tex& t);
     Tex* pixelTexture(const DrawCmd& c);
     // The software renderer blends tinted pictures several times slower than
@@ -140,6 +150,8 @@ private:
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
+    float worldScale_ = 1;   // pixels per unit of the world this frame
+    PicturePreparer preparer_;
     uint64_t frame_ = 0;
     bool ttf_ = false;
     DrawStats stats_;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/room_pictures.h"
 #include "platform/sdl/sdl_main.h"
 
 namespace ew {
@@ -17,6 +18,22 @@ void SdlPresenterBase::render(Engine& engine) {
     buildFrame(engine, canvas_->pictures(), fit_.units, frame_);
     canvas_->draw(frame_, fit_);
     present();
+    prepareRoomsAhead(engine);
+}
+
+void SdlPresenterBase::prepareRoomsAhead(Engine& engine) {
+    // A few frames into a room (its own first frames come first), the rooms
+    // it leads to are read and their pictures rasterised on the side.
+    if (engine.currentRoom() != room_) {
+        room_ = engine.currentRoom();
+        framesInRoom_ = 0;
+    }
+    if (++framesInRoom_ != 10) return;
+    std::vector<const Picture*> pics;
+    for (const std::string& next : roomsNamedBy(engine, room_))
+        for (const std::string& name : picturesOfRoom(engine, next))
+            if (const Picture* p = canvas_->pictures().find(name)) pics.push_back(p);
+    canvas_->prepare(pics, canvas_->worldPixelsPerUnit());
 }
 
 void SdlPresenterBase::redraw() {

@@ -26,11 +26,14 @@ protected:
     virtual Uint32 screenFormat() = 0;  // the pixel format drawn into
     virtual void present() {}
     void redraw();  // draws the last frame again (a screenshot after presenting)
+    void prepareRoomsAhead(Engine& engine);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
     ScreenFit fit_ = fitScreen(1280, 720);
     Frame frame_;
+    std::string room_;       // the room of the last frame
+    int framesInRoom_ = 0;
 };
 
 class OffscreenPresenter : public SdlPresenterBase {
