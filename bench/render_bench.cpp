@@ -85,7 +85,9 @@ void BM_RenderBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The frame builder and the canvas on a room of the game, 1280x720, its tile
-// grid in made-once blocks (arg 1) or cell by cell (arg 0), 60 frames in.
+// grid in made-once blocks (arg 1) or cell by cell (arg 0), 60 frames in,
+// the camera gliding sideways (a quarter unit a frame, to and fro) so that
+// nothing stays as it was in the frame before.
 void roomFrame(benchmark::State& state, const char* room) {
     Harness h(Harness::Options{}, game::registerGameTypes);
     h.engine().log().quiet = true;
@@ -94,8 +96,16 @@ void roomFrame(benchmark::State& state, const char* room) {
     if (!h.loadRoom(room)) return state.SkipWithError("no room");
     h.step(60);
     if (!setTileBlocks(presenter, state.range(0) != 0)) return state.SkipWithError("no software renderer");
+    GameObject* camera = h.engine().scene().find("Main Camera");
+    if (!camera) return state.SkipWithError("no camera");
+    const Vec2 start = camera->position().xy();
     presenter.render(h.engine());
-    for (auto _ : state) presenter.render(h.engine());
+    int step = 0;
+    for (auto _ : state) {
+        int s = step++ % 16;
+        camera->setPosition(start + Vec2{0.25f * float(s < 8 ? s : 16 - s), 0});
+        presenter.render(h.engine());
+    }
     const DrawStats st = lastDrawStats(presenter);
     state.counters["copies"] = st.copies;
     state.counters["blocks"] = st.bakedBlocks;

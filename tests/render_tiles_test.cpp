@@ -1,7 +1,8 @@
 // Tile grids drawn from made-once blocks of cells give the pixels of the
 // cells drawn one by one: opaque blocks, blocks with holes and see-through
 // tiles, pictures taller than their cell, layers behind, several screen sizes
-// and camera positions, and a tile that changes.
+// and camera positions, and a tile that changes. The back of a still world,
+// drawn once, gives the pixels of every frame drawn whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,6 +95,26 @@ TEST(RenderTiles, ATileThatChangesIsDrawnAnew) {
     Image blocks = draw(w, true), one = draw(w, false);
     EXPECT_GT(differing(before, blocks), 0);
     EXPECT_EQ(differing(one, blocks), 0);
+}
+
+TEST(RenderTiles, AStillBackIsDrawnOnceUntilItChanges) {
+    test::RenderWorld w;
+    w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+    ASSERT_TRUE(w.room(tileRoom(331.37f, 203.81f)));
+    w.h.step(1);
+    Image whole = draw(w, true);
+    int copiesWhole = lastDrawStats(w.engine().presenter()).copies;
+    w.h.step(4);
+    Image still = draw(w, true);
+    EXPECT_LT(lastDrawStats(w.engine().presenter()).copies, copiesWhole) << "the back comes in one copy";
+    EXPECT_EQ(differing(whole, still), 0);
+    // The far layer moves: drawn whole again, then once more from a new picture.
+    w.obj("far")->setPosition(Vec2{333, 180});
+    Image moved = draw(w, true);
+    w.h.step(4);
+    Image stillAgain = draw(w, true);
+    EXPECT_GT(differing(still, moved), 0);
+    EXPECT_EQ(differing(moved, stillAgain), 0);
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ void SdlCanvas::dropTextures() {
     for (auto& [g, cache] : grids_)
         for (auto& [k, b] : cache.blocks) SDL_DestroyTexture(b.texture);
     grids_.clear();
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    lastKeys_.clear();
 }
 
 bool SdlCanvas::Tex::opaqueIn(const SDL_Rect& r) const {
@@ -639,14 +642,15 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
         }
 }
 
-void SdlCanvas::drawWorld(const Frame& frame, float ox, float oy, float scale, const SDL_Rect& view, bool clearBackground) {
+void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
+                          bool clearBackground) {
     const std::vector<DrawCmd>& list = frame.world;
     // The blocks of each grid first: those made into opaque pictures hide what
     // is drawn before them, which is then left out or clipped to what shows.
     std::vector<std::vector<BlockDraw>> grids;
     std::vector<int> gridOf(list.size(), -1);
     bool anyOpaque = false;
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = from; i < to; ++i)
         if (list[i].kind == DrawCmd::Kind::Tiles && list[i].grid) {
             gridOf[i] = int(grids.size());
             grids.emplace_back();
@@ -676,7 +680,7 @@ void SdlCanvas::drawWorld(const Frame& frame, float ox, float oy, float scale, c
                        (uy1 - uy0 + 1) * kCoverCell};
             return intersect(u, in);
         };
-        for (size_t i = list.size(); i-- > 0;) {
+        for (size_t i = to; i-- > from;) {
             if (gridOf[i] >= 0) {
                 for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
                     if (!b.baked) continue;
@@ -701,7 +705,7 @@ void SdlCanvas::drawWorld(const Frame& frame, float ox, float oy, float scale, c
         SDL_RenderFillRect(r_, &bgClip);
     }
     SDL_RenderSetClipRect(r_, &view);
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         if (gridOf[i] >= 0) {
             const DrawCmd& c = list[i];
             const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale, ppu = c.size.x * scale;
@@ -732,6 +736,92 @@ void SdlCanvas::drawWorld(const Frame& frame, float ox, float oy, float scale, c
     }
 }
 
+namespace {
+
+// One number for what a world command draws: two equal numbers in two frames
+// mean the same pixels.
+uint64_t commandKey(const DrawCmd& c) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const auto& v) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(c.kind);
+    mix(c.picture);
+    mix(c.src);
+    mix(c.pos);
+    mix(c.size);
+    mix(c.angle);
+    mix(c.center);
+    mix(c.flipX);
+    mix(c.flipY);
+    mix(c.color);
+    mix(c.grid);
+    if (c.grid) mix(gridSignature(*c.grid));
+    if (c.pixels) mix(c.pixelsSerial), mix(c.pixelsOwner);
+    return h;
+}
+
+}  // namespace
+
+void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view) {
+    // What stays the same from frame to frame at the back of the world (a
+    // backdrop, and everything behind the first thing that moves while the
+    // camera stands still) is drawn once into a picture of the screen.
+    const std::vector<DrawCmd>& list = frame.world;
+    std::vector<uint64_t> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) keys[i] = commandKey(list[i]);
+    size_t same = 0;
+    while (same < keys.size() && same < lastKeys_.size() && keys[same] == lastKeys_[same]) ++same;
+    lastKeys_ = keys;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (size_t i = 0; i < same; ++i) mix(keys[i]);
+    SDL_Color bg = sdlColor(frame.background);
+    mix((uint64_t(bg.r) << 16) | (uint64_t(bg.g) << 8) | bg.b);
+    mix((uint64_t(uint32_t(view.x)) << 32) | uint32_t(view.y));
+    mix((uint64_t(uint32_t(view.w)) << 32) | uint32_t(view.h));
+    mix(uint64_t(fit.scale * 4096));
+    mix(bakeTiles_);
+
+    bool cached = same >= 2 && backdrop_ && backdropLen_ == same && backdropKey_ == h;
+    if (!cached && same >= 2 && same == steadyLen_) {  // the same for three frames: worth a picture
+        if (backdrop_ && (backdropW_ != view.w || backdropH_ != view.h)) {
+            SDL_DestroyTexture(backdrop_);
+            backdrop_ = nullptr;
+        }
+        if (!backdrop_) {
+            backdrop_ = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, view.w, view.h);
+            backdropW_ = view.w;
+            backdropH_ = view.h;
+        }
+        if (backdrop_) {
+            SDL_Texture* previous = SDL_GetRenderTarget(r_);
+            SDL_SetRenderTarget(r_, backdrop_);
+            drawWorld(frame, 0, same, fit.x - float(view.x), fit.y - float(view.y), fit.scale, {0, 0, view.w, view.h}, true);
+            SDL_RenderSetClipRect(r_, nullptr);
+            SDL_SetRenderTarget(r_, previous);
+            SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+            backdropLen_ = same;
+            backdropKey_ = h;
+            cached = true;
+        }
+    }
+    steadyLen_ = same;
+    if (!cached) {
+        if (backdrop_ && backdropKey_ != h) {  // the picture is out of date: let it go
+            SDL_DestroyTexture(backdrop_);
+            backdrop_ = nullptr;
+        }
+        drawWorld(frame, 0, list.size(), fit.x, fit.y, fit.scale, view, true);
+        return;
+    }
+    SDL_RenderSetClipRect(r_, &view);
+    SDL_RenderCopy(r_, backdrop_, nullptr, &view);
+    ++stats_.copies;
+    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false);
+}
+
 void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
     int w = std::max(1, int(fit.w)), h = std::max(1, int(fit.h));
     if (!sceneTarget_ || targetW_ != w || targetH_ != h) {
@@ -746,7 +836,7 @@ void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
     }
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, sceneTarget_);
-    drawWorld(frame, 0, 0, fit.scale, {0, 0, w, h}, true);
+    drawWorld(frame, 0, frame.world.size(), 0, 0, fit.scale, {0, 0, w, h}, true);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderTarget(r_, previous);
 
@@ -861,7 +951,7 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
         SDL_RenderClear(r_);
     }
     if (!frame.ripples.empty()) drawRipple(frame, fit);
-    else drawWorld(frame, fit.x, fit.y, fit.scale, view, true);
+    else drawWorldCached(frame, fit, view);
     SDL_RenderSetClipRect(r_, &view);
     drawList(frame.ui, fit.x, fit.y, fit.scale);
     SDL_RenderSetClipRect(r_, nullptr);

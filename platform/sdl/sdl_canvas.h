@@ -112,7 +112,11 @@ private:
     Tex* mirrored(const Tex& base);
     TTF_Font* font(const std::string& name, int px);
     Text* text(const DrawCmd& c, float scale);
-    void drawWorld(const Frame& frame, float ox, float oy, float scale, const SDL_Rect& view, bool clearBackground);
+    // World commands [from, to) with the background (or not), the opaque tile
+    // blocks hiding what is behind them.
+    void drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
+                   bool clearBackground);
+    void drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
     void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
     void drawCmd(const DrawCmd& c, float ox, float oy, float scale);
     // Pixels an image command may touch (before clipping).
@@ -152,6 +156,13 @@ private:
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
     float worldScale_ = 1;   // pixels per unit of the world this frame
     PicturePreparer preparer_;
+    // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
+    std::vector<uint64_t> lastKeys_;
+    size_t steadyLen_ = 0;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropW_ = 0, backdropH_ = 0;
+    size_t backdropLen_ = 0;
+    uint64_t backdropKey_ = 0;
     uint64_t frame_ = 0;
     bool ttf_ = false;
     DrawStats stats_;
