@@ -104,14 +104,14 @@ TEST(RenderTiles, AStillBackIsDrawnOnceUntilItChanges) {
     w.h.step(1);
     Image whole = draw(w, true);
     int copiesWhole = lastDrawStats(w.engine().presenter()).copies;
-    w.h.step(4);
+    w.h.step(40);
     Image still = draw(w, true);
     EXPECT_LT(lastDrawStats(w.engine().presenter()).copies, copiesWhole) << "the back comes in one copy";
     EXPECT_EQ(differing(whole, still), 0);
     // The far layer moves: drawn whole again, then once more from a new picture.
     w.obj("far")->setPosition(Vec2{333, 180});
     Image moved = draw(w, true);
-    w.h.step(4);
+    w.h.step(40);
     Image stillAgain = draw(w, true);
     EXPECT_GT(differing(still, moved), 0);
     EXPECT_EQ(differing(moved, stillAgain), 0);

@@ -767,7 +767,8 @@ uint64_t commandKey(const DrawCmd& c) {
 void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view) {
     // What stays the same from frame to frame at the back of the world (a
     // backdrop, and everything behind the first thing that moves while the
-    // camera stands still) is drawn once into a picture of the screen.
+    // camera stands still) is drawn once into a picture of the screen, kept
+    // for the next time the back stands still.
     const std::vector<DrawCmd>& list = frame.world;
     std::vector<uint64_t> keys(list.size());
     for (size_t i = 0; i < list.size(); ++i) keys[i] = commandKey(list[i]);
@@ -784,8 +785,12 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
     mix(uint64_t(fit.scale * 4096));
     mix(bakeTiles_);
 
+    // Half a second without a change before it is worth a picture: a back
+    // that changes now and then is drawn whole.
+    steadyFrames_ = same >= 2 && same == steadyLen_ ? steadyFrames_ + 1 : 0;
+    steadyLen_ = same;
     bool cached = same >= 2 && backdrop_ && backdropLen_ == same && backdropKey_ == h;
-    if (!cached && same >= 2 && same == steadyLen_) {  // the same for three frames: worth a picture
+    if (!cached && steadyFrames_ >= 30) {
         if (backdrop_ && (backdropW_ != view.w || backdropH_ != view.h)) {
             SDL_DestroyTexture(backdrop_);
             backdrop_ = nullptr;
@@ -807,12 +812,7 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
             cached = true;
         }
     }
-    steadyLen_ = same;
     if (!cached) {
-        if (backdrop_ && backdropKey_ != h) {  // the picture is out of date: let it go
-            SDL_DestroyTexture(backdrop_);
-            backdrop_ = nullptr;
-        }
         drawWorld(frame, 0, list.size(), fit.x, fit.y, fit.scale, view, true);
         return;
     }

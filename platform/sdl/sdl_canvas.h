@@ -159,6 +159,7 @@ private:
     // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
     std::vector<uint64_t> lastKeys_;
     size_t steadyLen_ = 0;
+    int steadyFrames_ = 0;
     SDL_Texture* backdrop_ = nullptr;
     int backdropW_ = 0, backdropH_ = 0;
     size_t backdropLen_ = 0;

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/engine.h"
 #include "platform/render/room_pictures.h"
 #include "platform/sdl/sdl_main.h"
@@ -29,6 +33,10 @@ void SdlPresenterBase::prepareRoomsAhead(Engine& engine) {
         framesInRoom_ = 0;
     }
     if (++framesInRoom_ != 10) return;
+#ifdef __GLIBC__
+    // The old room's pictures are gone by now: give their memory back.
+    malloc_trim(0);
+#endif
     std::vector<const Picture*> pics;
     for (const std::string& next : roomsNamedBy(engine, room_))
         for (const std::string& name : picturesOfRoom(engine, next))
