@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -122,8 +123,9 @@ BENCHMARK(BM_RenderScene1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // through the catacomb rooms (arg 0, tests/data/journey.txt) and a new game
 // through the catacombs into the sewers (arg 1, tests/data/catacomb_run.txt).
 // The longest frame within a second after each room change, and the longest
-// frame elsewhere (the first frame of the game counts there): a reveal that
-// stutters shows here.
+// frame elsewhere (the first frame of the game counts there), in wall time
+// and in CPU time of the game's thread (which a busy machine does not
+// inflate): a reveal that stutters shows here.
 void BM_WalkRoomChanges(benchmark::State& state) {
     const char* file = state.range(0) ? "catacomb_run.txt" : "journey.txt";
     const int frames = state.range(0) ? 14650 : 8468;
@@ -131,7 +133,12 @@ void BM_WalkRoomChanges(benchmark::State& state) {
     std::string error;
     auto script = text ? parseInputScript(*text, file, error) : std::nullopt;
     if (!script) return state.SkipWithError("no walk script");
-    double longestChange = 0, longestElse = 0;
+    double longestChange = 0, longestElse = 0, cpuChange = 0, cpuElse = 0;
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     int changes = 0;
     for (auto _ : state) {
         Harness h(Harness::Options{}, game::registerGameTypes);
@@ -143,21 +150,30 @@ void BM_WalkRoomChanges(benchmark::State& state) {
         int sinceChange = 1000;
         for (int f = 0; f < frames; ++f) {
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = threadMs();
             h.step(1);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double cpu = threadMs() - c0;
             if (h.engine().currentRoom() != room) {
                 room = h.engine().currentRoom();
                 sinceChange = 0;
                 ++changes;
             }
-            if (ms > 12 && std::getenv("EW_FRAME_LOG")) std::fprintf(stderr, "frame %d %s %.1f ms (%d after a change)\n", f, room.c_str(), ms, sinceChange);
-            double& longest = sinceChange++ < 60 ? longestChange : longestElse;
+            if (cpu > 12 && std::getenv("EW_FRAME_LOG"))
+                std::fprintf(stderr, "frame %d %s %.1f ms, %.1f ms CPU (%d after a change)\n", f, room.c_str(), ms, cpu,
+                             sinceChange);
+            bool change = sinceChange++ < 60;
+            double& longest = change ? longestChange : longestElse;
+            double& longestCpu = change ? cpuChange : cpuElse;
             longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, cpu);
         }
     }
     state.counters["room_changes"] = changes / double(state.iterations());
     state.counters["longest_change_ms"] = longestChange;
     state.counters["longest_other_ms"] = longestElse;
+    state.counters["longest_change_cpu_ms"] = cpuChange;
+    state.counters["longest_other_cpu_ms"] = cpuElse;
 }
 BENCHMARK(BM_WalkRoomChanges)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 

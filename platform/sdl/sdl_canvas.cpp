@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/tile_grid.h"
@@ -153,7 +155,10 @@ SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     std::string key = textureKey(pic, scale);
     if (failed_.count(key)) return nullptr;
     Raster raster;
-    if (!preparer_.take(key, raster))
+    if (auto r = ready_.find(key); r != ready_.end()) {
+        raster = std::move(r->second);
+        ready_.erase(r);
+    } else if (!preparer_.take(key, raster))
         raster = rasterise(dataDir_ + "/" + pic.image, pic.vector, int(std::lround(pic.imageSize.x * scale)),
                            int(std::lround(pic.imageSize.y * scale)));
     if (!raster.argb) {
@@ -174,6 +179,52 @@ SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     t->sx = float(t->w) / std::max(1.f, pic.imageSize.x);
     t->sy = float(t->h) / std::max(1.f, pic.imageSize.y);
     return t;
+}
+
+void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
+    // The pictures of this frame that have no texture yet (a room's first
+    // frame), rasterised side by side on several threads rather than one
+    // after the other.
+    std::vector<std::pair<const Picture*, float>> wanted;
+    auto want = [&](const Picture* pic, float ppu) {
+        if (!pic || pic->src.w <= 0 || textures_.count(pic->image)) return;
+        wanted.emplace_back(pic, rasterScale(*pic, ppu));
+    };
+    for (const std::vector<DrawCmd>* list : {&frame.world, &frame.ui})
+        for (const DrawCmd& c : *list) {
+            if (c.kind == DrawCmd::Kind::Tiles && c.grid) {
+                for (const PictureRef& ref : c.grid->legendPictures)
+                    if (const Picture* pic = pictures_.find(ref.path)) want(pic, c.size.x * scale * pic->size.x / pic->src.w);
+            } else if (c.picture) {
+                want(c.picture, c.kind == DrawCmd::Kind::Image && c.src.w > 0 ? c.size.x * scale / c.src.w : scale);
+            }
+        }
+    std::vector<PicturePreparer::Job> jobs;
+    for (auto& [pic, sc] : wanted) {
+        std::string key = textureKey(*pic, sc);
+        if (failed_.count(key) || ready_.count(key) ||
+            std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; }))
+            continue;
+        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, int(std::lround(pic->imageSize.x * sc)),
+                        int(std::lround(pic->imageSize.y * sc))});
+    }
+    if (jobs.size() < 2) return;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<Raster> out(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            Raster r;
+            if (!preparer_.take(jobs[i].key, r))
+                r = rasterise(jobs[i].file, jobs[i].vector, jobs[i].width, jobs[i].height);
+            out[i] = std::move(r);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (size_t i = 0; i < jobs.size(); ++i) ready_[jobs[i].key] = std::move(out[i]);
 }
 
 void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
@@ -941,6 +992,7 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     stats_ = {};
     screenScale_ = fit.scale;
     worldScale_ = fit.scale * frame.worldScale;
+    rasteriseAhead(frame, fit.scale);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Rect view{int(fit.x), int(fit.y), int(std::lround(fit.w)), int(std::lround(fit.h))};
     int ow = 0, oh = 0;
@@ -955,6 +1007,9 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     SDL_RenderSetClipRect(r_, &view);
     drawList(frame.ui, fit.x, fit.y, fit.scale);
     SDL_RenderSetClipRect(r_, nullptr);
+    for (auto& [k, r] : ready_)  // rasterised for sizes the frame did not take after all
+        if (r.argb) SDL_FreeSurface(r.argb);
+    ready_.clear();
     evict();
 }
 

@@ -95,6 +95,7 @@ private:
     };
 
     Tex* texture(const Picture& pic, float pixelsPerUnit);
+    void rasteriseAhead(const Frame& frame, float scale);
     // Vector art for the size it is drawn at: the exact size once it held for
     // two frames (or nothing else was there), the nearest rasterised size meanwhile.
     Tex* textureFor(const Picture& pic, float wantedPixelsPerUnit);
@@ -156,6 +157,7 @@ private:
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
     float worldScale_ = 1;   // pixels per unit of the world this frame
     PicturePreparer preparer_;
+    std::unordered_map<std::string, Raster> ready_;  // rasterised for this frame, not yet made textures
     // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
     std::vector<uint64_t> lastKeys_;
     size_t steadyLen_ = 0;
