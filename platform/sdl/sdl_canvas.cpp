@@ -62,6 +62,8 @@ void SdlCanvas::dropTextures() {
     for (auto& [g, cache] : grids_)
         for (auto& [k, b] : cache.blocks) SDL_DestroyTexture(b.texture);
     grids_.clear();
+    for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
+    freeBlocks_.clear();
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
     lastKeys_.clear();
@@ -458,6 +460,14 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             if (t->opaque) SDL_SetTextureBlendMode(t->texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
             if (c.angle == 0 && flip == 0) {
+                // A 1:1 copy is cut to the clip here: the same pixels, and the
+                // renderer never handles the part that is not shown.
+                if (cmdClip_.w > 0 && dst.w == float(src.w) && dst.h == float(src.h)) {
+                    SDL_Rect d{int(dst.x), int(dst.y), src.w, src.h}, in;
+                    if (!SDL_IntersectRect(&d, &cmdClip_, &in)) break;
+                    src = {src.x + in.x - d.x, src.y + in.y - d.y, in.w, in.h};
+                    dst = {float(in.x), float(in.y), float(in.w), float(in.h)};
+                }
                 SDL_RenderCopyF(r_, t->texture, &src, &dst);
             } else if (c.angle == 0) {
                 SDL_RenderCopyExF(r_, t->texture, &src, &dst, 0, &centre, SDL_RendererFlip(flip));
@@ -600,6 +610,25 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
     }
 }
 
+SDL_Texture* SdlCanvas::blockTexture(int w, int h) {
+    for (auto it = freeBlocks_.begin(); it != freeBlocks_.end(); ++it) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) {
+            SDL_Texture* t = *it;
+            freeBlocks_.erase(it);
+            return t;
+        }
+    }
+    return SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
+void SdlCanvas::releaseBlock(SDL_Texture* t) {
+    // Kept for the next room's blocks, which are mostly the same size.
+    if (freeBlocks_.size() < 32) freeBlocks_.push_back(t);
+    else SDL_DestroyTexture(t);
+}
+
 void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, const SDL_Rect& view,
                            std::vector<BlockDraw>& out) {
     out.clear();
@@ -631,9 +660,10 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
         cache->used = frame_;
         uint64_t sig = gridSignature(g);
         if (cache->signature != sig || cache->ppu != ppu) {  // a tile changed, or the screen's scale
-            for (auto& [k, b] : cache->blocks) SDL_DestroyTexture(b.texture);
+            for (auto& [k, b] : cache->blocks) releaseBlock(b.texture);
             cache->blocks.clear();
             cache->opaque.clear();
+            cache->pictureOpaque.clear();
             cache->signature = sig;
             cache->ppu = ppu;
         }
@@ -651,31 +681,33 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
                 auto op = cache->opaque.find(key);
                 if (op == cache->opaque.end()) {
                     // Every cell of the block holds an opaque picture at least as large as the cell.
+                    auto opaqueCell = [&](const PictureRef* ref) {
+                        if (!ref) return false;
+                        auto known = cache->pictureOpaque.find(ref);
+                        if (known != cache->pictureOpaque.end()) return known->second;
+                        const Picture* pic = pictures_.find(ref->path);
+                        Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
+                        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize &&
+                                 t->opaqueIn({int(std::lround(pic->src.x * t->sx)), int(std::lround(pic->src.y * t->sy)),
+                                              int(std::lround(pic->src.w * t->sx)), int(std::lround(pic->src.h * t->sy))});
+                        return cache->pictureOpaque[ref] = o;
+                    };
                     bool opaque = true;
                     for (int row = d.row0; opaque && row < d.row0 + kBlockCells; ++row)
-                        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col) {
-                            const PictureRef* ref = row < rows ? g.pictureAt(row, col) : nullptr;
-                            const Picture* pic = ref ? pictures_.find(ref->path) : nullptr;
-                            Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
-                            opaque = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize &&
-                                     t->opaqueIn({int(std::lround(pic->src.x * t->sx)), int(std::lround(pic->src.y * t->sy)),
-                                                  int(std::lround(pic->src.w * t->sx)), int(std::lround(pic->src.h * t->sy))});
-                        }
+                        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col)
+                            opaque = row < rows && opaqueCell(g.pictureAt(row, col));
                     op = cache->opaque.emplace(key, opaque).first;
                 }
                 if (op->second) {
                     Block& b = cache->blocks[key];
                     if (!b.texture) {
-                        b.texture = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, d.rect.w, d.rect.h);
+                        b.texture = blockTexture(d.rect.w, d.rect.h);
                         if (b.texture) {
                             SDL_Texture* previous = SDL_GetRenderTarget(r_);
                             SDL_Rect clipBefore;
                             SDL_RenderGetClipRect(r_, &clipBefore);
                             bool clipped = SDL_RenderIsClipEnabled(r_);
-                            SDL_SetRenderTarget(r_, b.texture);
-                            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-                            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-                            SDL_RenderClear(r_);
+                            SDL_SetRenderTarget(r_, b.texture);  // no clearing: opaque cells cover every pixel
                             int copies = stats_.copies, tiles = stats_.tiles;
                             drawCells(g, float(-edge(bx)), float(-edge(by)), ppu, d.col0, d.row0,
                                       {0, 0, d.rect.w, d.rect.h});
@@ -782,7 +814,9 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
         }
         bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
         if (own) SDL_RenderSetClipRect(r_, &clip);
+        cmdClip_ = clip;
         drawCmd(list[i], ox, oy, scale);
+        cmdClip_ = {0, 0, 0, 0};
         if (own) SDL_RenderSetClipRect(r_, &view);
     }
 }
@@ -973,17 +1007,23 @@ void SdlCanvas::evict() {
             ++it;
         }
     }
-    // Blocks of tiles out of view for two seconds go, and grids no longer drawn.
+    // Blocks of tiles out of view for two seconds go, and at once those of
+    // grids no longer drawn (the room before): their textures serve again.
     for (auto g = grids_.begin(); g != grids_.end();) {
+        bool gone = g->second.used != frame_;
         for (auto it = g->second.blocks.begin(); it != g->second.blocks.end();) {
-            if (frame_ - it->second.used > 120) {
-                SDL_DestroyTexture(it->second.texture);
+            if (gone || frame_ - it->second.used > 120) {
+                releaseBlock(it->second.texture);
                 it = g->second.blocks.erase(it);
             } else {
                 ++it;
             }
         }
-        g = frame_ - g->second.used > 120 && g->second.blocks.empty() ? grids_.erase(g) : std::next(g);
+        g = gone ? grids_.erase(g) : std::next(g);
+    }
+    if (grids_.empty()) {  // no grid at all (a title room): nothing to keep them for
+        for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
+        freeBlocks_.clear();
     }
 }
 
@@ -1005,7 +1045,9 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     if (!frame.ripples.empty()) drawRipple(frame, fit);
     else drawWorldCached(frame, fit, view);
     SDL_RenderSetClipRect(r_, &view);
+    cmdClip_ = view;
     drawList(frame.ui, fit.x, fit.y, fit.scale);
+    cmdClip_ = {0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
     for (auto& [k, r] : ready_)  // rasterised for sizes the frame did not take after all
         if (r.argb) SDL_FreeSurface(r.argb);

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/assets.h"
 #include "platform/render/frame.h"
 #include "platform/render/pictures.h"
 #include "platform/sdl/sdl_main.h"
@@ -84,6 +85,7 @@ private:
         float ppu = 0;
         std::unordered_map<int64_t, Block> blocks;
         std::unordered_map<int64_t, bool> opaque;  // whether each block's cells are all opaque
+        std::unordered_map<const PictureRef*, bool> pictureOpaque;  // whether a legend picture covers its cell
         uint64_t used = 0;
     };
     // One block of a grid in this frame: its pixels on the target, and
@@ -129,6 +131,8 @@ private:
     // offset by (dx, dy) pixels, clipped to `clip`.
     void drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip);
     void drawRipple(const Frame& frame, const ScreenFit& fit);
+    SDL_Texture* blockTexture(int w, int h);
+    void releaseBlock(SDL_Texture* t);
     void evict();
 
     SDL_Renderer* r_;
@@ -150,10 +154,12 @@ private:
     std::unordered_map<std::string, uint64_t> tintAsked_;
     std::unordered_map<std::string, Tex> mirrored_;
     std::unordered_map<const TileGrid*, GridCache> grids_;
+    std::vector<SDL_Texture*> freeBlocks_;  // block textures to use again
     bool software_ = false;
     bool bakeTiles_ = true;
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
+    SDL_Rect cmdClip_{0, 0, 0, 0};  // the clip of the command being drawn (w 0: not known)
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
     float worldScale_ = 1;   // pixels per unit of the world this frame
     PicturePreparer preparer_;
