@@ -67,6 +67,8 @@ void SdlCanvas::dropTextures() {
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
     lastKeys_.clear();
+    backdropKeys_.clear();
+    backdropTextures_.clear();
 }
 
 bool SdlCanvas::Tex::opaqueIn(const SDL_Rect& r) const {
@@ -455,6 +457,7 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                     t = v;
                     col = {255, 255, 255, 255};
                 }
+            if (recordTextures_) backdropTextures_.push_back(t);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
             if (t->opaque) SDL_SetTextureBlendMode(t->texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -875,7 +878,11 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
     steadyFrames_ = same >= 2 && same == steadyLen_ ? steadyFrames_ + 1 : 0;
     steadyLen_ = same;
     bool cached = same >= 2 && backdrop_ && backdropLen_ == same && backdropKey_ == h;
-    if (!cached && steadyFrames_ >= 30) {
+    // Something at the front of the still back starts to move (a shine over
+    // the logo): what is behind it was still all along, a picture at once.
+    bool shrunk = same >= 2 && backdrop_ && same < backdropLen_ && backdropKeys_.size() >= same &&
+                  std::equal(keys.begin(), keys.begin() + long(same), backdropKeys_.begin());
+    if (!cached && (steadyFrames_ >= 30 || shrunk)) {
         if (backdrop_ && (backdropW_ != view.w || backdropH_ != view.h)) {
             SDL_DestroyTexture(backdrop_);
             backdrop_ = nullptr;
@@ -888,7 +895,11 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
         if (backdrop_) {
             SDL_Texture* previous = SDL_GetRenderTarget(r_);
             SDL_SetRenderTarget(r_, backdrop_);
+            backdropTextures_.clear();
+            recordTextures_ = true;
             drawWorld(frame, 0, same, fit.x - float(view.x), fit.y - float(view.y), fit.scale, {0, 0, view.w, view.h}, true);
+            recordTextures_ = false;
+            backdropKeys_.assign(keys.begin(), keys.begin() + long(same));
             SDL_RenderSetClipRect(r_, nullptr);
             SDL_SetRenderTarget(r_, previous);
             SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
@@ -901,6 +912,8 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
         drawWorld(frame, 0, list.size(), fit.x, fit.y, fit.scale, view, true);
         return;
     }
+    // The pictures inside it stay (tinted copies too), for when the back moves again.
+    for (Tex* t : backdropTextures_) t->used = frame_;
     SDL_RenderSetClipRect(r_, &view);
     SDL_RenderCopy(r_, backdrop_, nullptr, &view);
     ++stats_.copies;
@@ -986,16 +999,19 @@ void SdlCanvas::evict() {
     // that are no longer drawn.
     size_t count = 0;
     for (auto& [k, list] : textures_) count += list.size();
-    for (auto& [k, list] : textures_)
+    for (auto& [k, list] : textures_) {
+        uint64_t latest = 0;  // the size drawn last stays, for the next time the picture shows
+        for (auto& t : list) latest = std::max(latest, t->used);
         for (auto it = list.begin(); it != list.end();) {
             uint64_t idle = frame_ - (*it)->used;
-            if ((list.size() > 1 && idle > 120) || (count > 256 && idle > 600)) {
+            if ((list.size() > 1 && idle > 120 && (*it)->used != latest) || (count > 256 && idle > 600)) {
                 SDL_DestroyTexture((*it)->texture);
                 it = list.erase(it);
             } else {
                 ++it;
             }
         }
+    }
     if (sizeAsked_.size() > 64)
         for (auto it = sizeAsked_.begin(); it != sizeAsked_.end();)
             it = frame_ - it->second > 2 ? sizeAsked_.erase(it) : ++it;

@@ -172,6 +172,9 @@ private:
     int backdropW_ = 0, backdropH_ = 0;
     size_t backdropLen_ = 0;
     uint64_t backdropKey_ = 0;
+    std::vector<uint64_t> backdropKeys_;   // the commands in it
+    std::vector<Tex*> backdropTextures_;   // the pictures they drew with
+    bool recordTextures_ = false;
     uint64_t frame_ = 0;
     bool ttf_ = false;
     DrawStats stats_;
