@@ -71,7 +71,7 @@ struct BusyScene {
         engine.log().quiet = true;
         engine.setPresenter(makeOffscreenPresenter(1280, 720));
         engine.rooms().loadFromText("busy", busyRoom(400), engine);
-        engine.frame(RawInput{});  // pictures rasterised and cached
+        for (int i = 0; i < 40; ++i) engine.frame(RawInput{});  // pictures rasterised, tints and the still back made
         if (ripple) engine.scene().find("Main Camera")->call("Emit");
     }
 };
