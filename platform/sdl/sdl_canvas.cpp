@@ -210,7 +210,7 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
             std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; }))
             continue;
         jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, int(std::lround(pic->imageSize.x * sc)),
-                        int(std::lround(pic->imageSize.y * sc))});
+                        int(std::lround(pic->imageSize.y * sc)), pic->image, pic->imageSize.x, pic->imageSize.y, sc});
     }
     if (jobs.size() < 2) return;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -248,7 +248,8 @@ void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
         int h = pic->vector ? int(std::lround(pic->imageSize.y * scale)) : int(pic->imageSize.y);
         bytes += 4.0 * w * h;
         if (bytes > kBudget) break;
-        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, w, h});
+        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, w, h, pic->image, pic->imageSize.x,
+                        pic->imageSize.y, scale});
     }
     preparer_.want(jobs);
 }
@@ -543,6 +544,7 @@ namespace {
 constexpr int kBlockCells = 8;   // a block of tiles is 8 x 8 cells
 constexpr int kReachCells = 4;   // cells a picture larger than its cell may reach into its neighbours
 constexpr int kCoverCell = 16;   // pixels of one cell of the coverage map
+constexpr int kBlocksPerFrame = 6;  // blocks of tiles made into pictures in one frame, at most
 
 // Rounding that moves with its argument (std::round is symmetric about 0),
 // so that a block drawn whole and its cells drawn one by one meet the same pixels.
@@ -701,9 +703,14 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
                             opaque = row < rows && opaqueCell(g.pictureAt(row, col));
                     op = cache->opaque.emplace(key, opaque).first;
                 }
-                if (op->second) {
+                // A few blocks made a frame: a room's first frame draws the rest
+                // cell by cell rather than making all its blocks at once.
+                auto made = cache->blocks.find(key);
+                bool ready = made != cache->blocks.end() && made->second.texture;
+                if (op->second && (ready || blocksMade_ < kBlocksPerFrame)) {
                     Block& b = cache->blocks[key];
                     if (!b.texture) {
+                        ++blocksMade_;
                         b.texture = blockTexture(d.rect.w, d.rect.h);
                         if (b.texture) {
                             SDL_Texture* previous = SDL_GetRenderTarget(r_);
@@ -1046,6 +1053,7 @@ void SdlCanvas::evict() {
 void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     ++frame_;
     stats_ = {};
+    blocksMade_ = 0;
     screenScale_ = fit.scale;
     worldScale_ = fit.scale * frame.worldScale;
     rasteriseAhead(frame, fit.scale);
@@ -1068,6 +1076,25 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     for (auto& [k, r] : ready_)  // rasterised for sizes the frame did not take after all
         if (r.argb) SDL_FreeSurface(r.argb);
     ready_.clear();
+    // One prepared picture a frame becomes a texture while the player is
+    // still in this room: the next room's first frame finds them made.
+    PicturePreparer::Job job;
+    Raster raster;
+    if (preparer_.takeFinished(job, raster)) {
+        bool have = false;
+        if (auto it = textures_.find(job.image); it != textures_.end())
+            for (auto& t : it->second) have = have || std::fabs(t->scale - job.scale) < 0.0005f;
+        if (raster.argb && !job.image.empty() && !have) {
+            SDL_ScaleMode mode = job.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+            if (Tex* t = makeTexture(raster, job.image, mode)) {
+                t->key = job.key;
+                t->scale = job.scale;
+                t->sx = float(t->w) / std::max(1.f, job.imageW);
+                t->sy = float(t->h) / std::max(1.f, job.imageH);
+            }
+        }
+        if (raster.argb) SDL_FreeSurface(raster.argb);
+    }
     evict();
 }
 

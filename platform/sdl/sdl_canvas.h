@@ -155,6 +155,7 @@ private:
     std::unordered_map<std::string, Tex> mirrored_;
     std::unordered_map<const TileGrid*, GridCache> grids_;
     std::vector<SDL_Texture*> freeBlocks_;  // block textures to use again
+    int blocksMade_ = 0;                    // this frame
     bool software_ = false;
     bool bakeTiles_ = true;
     SDL_Texture* sceneTarget_ = nullptr;

@@ -72,6 +72,7 @@ void PicturePreparer::want(const std::vector<Job>& jobs) {
                 continue;
             }
             release(it->second);
+            doneJobs_.erase(it->first);
             it = done_.erase(it);
         }
         if (!busy_.empty() && !keys.count(busy_)) dropBusy_.push_back(busy_);
@@ -92,6 +93,7 @@ bool PicturePreparer::take(const std::string& key, Raster& out) {
     for (;;) {
         if (auto it = done_.find(key); it != done_.end()) {
             out = std::move(it->second);
+            doneJobs_.erase(key);
             done_.erase(it);
             return true;
         }
@@ -107,6 +109,20 @@ bool PicturePreparer::take(const std::string& key, Raster& out) {
         out = rasterise(job.file, job.vector, job.width, job.height);
         return true;
     }
+}
+
+bool PicturePreparer::takeFinished(Job& job, Raster& out) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (done_.empty()) return false;
+    auto it = done_.begin();
+    out = std::move(it->second);
+    auto j = doneJobs_.find(it->first);
+    if (j != doneJobs_.end()) {
+        job = std::move(j->second);
+        doneJobs_.erase(j);
+    }
+    done_.erase(it);
+    return true;
 }
 
 size_t PicturePreparer::bytesWaiting() const {
@@ -135,6 +151,7 @@ void PicturePreparer::work() {
             release(r);
         } else {
             done_[job.key] = std::move(r);
+            doneJobs_[job.key] = std::move(job);
         }
         doneCv_.notify_all();
     }

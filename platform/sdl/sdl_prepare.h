@@ -36,6 +36,9 @@ public:
         std::string file;  // full path
         bool vector = false;
         int width = 0, height = 0;
+        // What the texture is made for: the data-relative image, its size in units, the pixels per unit.
+        std::string image;
+        float imageW = 0, imageH = 0, scale = 1;
     };
     PicturePreparer() = default;
     ~PicturePreparer();
@@ -48,6 +51,8 @@ public:
     // The prepared raster for `key`, waiting when it is being made, made here
     // when it is still queued. False when `key` is not wanted.
     bool take(const std::string& key, Raster& out);
+    // A finished raster, any (its job too); false when none is finished.
+    bool takeFinished(Job& job, Raster& out);
     // Bytes of finished rasters waiting to be taken.
     size_t bytesWaiting() const;
 
@@ -61,6 +66,7 @@ private:
     std::deque<Job> queue_;
     std::string busy_;                // the key being made
     std::map<std::string, Raster> done_;
+    std::map<std::string, Job> doneJobs_;
     std::vector<std::string> dropBusy_;  // made while no longer wanted
     bool stop_ = false;
     std::thread worker_;
