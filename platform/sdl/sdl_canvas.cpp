@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -1080,7 +1084,14 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     // still in this room: the next room's first frame finds them made.
     PicturePreparer::Job job;
     Raster raster;
-    if (preparer_.takeFinished(job, raster)) {
+    bool took = preparer_.takeFinished(job, raster);
+#ifdef __GLIBC__
+    // The rasters were made on other threads, whose memory glibc keeps:
+    // once the last is taken, it is given back.
+    if (!took && tookPrepared_) malloc_trim(0);
+#endif
+    tookPrepared_ = took;
+    if (took) {
         bool have = false;
         if (auto it = textures_.find(job.image); it != textures_.end())
             for (auto& t : it->second) have = have || std::fabs(t->scale - job.scale) < 0.0005f;

@@ -156,6 +156,7 @@ private:
     std::unordered_map<const TileGrid*, GridCache> grids_;
     std::vector<SDL_Texture*> freeBlocks_;  // block textures to use again
     int blocksMade_ = 0;                    // this frame
+    bool tookPrepared_ = false;             // a prepared picture became a texture last frame
     bool software_ = false;
     bool bakeTiles_ = true;
     SDL_Texture* sceneTarget_ = nullptr;
