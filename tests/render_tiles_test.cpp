@@ -80,6 +80,7 @@ TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
         Image one = draw(w, false), blocks = draw(w, true);
         EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
         EXPECT_EQ(differing(one, blocks), 0);
+        EXPECT_TRUE(w.engine().log().lines().empty()) << w.engine().log().lines().front();
     }
 }
 

@@ -202,7 +202,8 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
         for (const DrawCmd& c : *list) {
             if (c.kind == DrawCmd::Kind::Tiles && c.grid) {
                 for (const PictureRef& ref : c.grid->legendPictures)
-                    if (const Picture* pic = pictures_.find(ref.path)) want(pic, c.size.x * scale * pic->size.x / pic->src.w);
+                    if (const Picture* pic = ref.empty() ? nullptr : pictures_.find(ref.path))
+                        want(pic, c.size.x * scale * pic->size.x / pic->src.w);
             } else if (c.picture) {
                 want(c.picture, c.kind == DrawCmd::Kind::Image && c.src.w > 0 ? c.size.x * scale / c.src.w : scale);
             }
