@@ -1,15 +1,24 @@
 // What drawing costs with the software renderer: a busy frame (400 sprites,
-// three parallax layers, the play UI) at 1280x720 offscreen, and rasterising
-// a 20-frame SVG sheet at the scales screens need.
+// three parallax layers, the play UI) at 1280x720 offscreen, rooms of the
+// game with their tile grids drawn as made-once blocks or cell by cell, and
+// rasterising a 20-frame SVG sheet at the scales screens need.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
+#include "platform/headless/harness.h"
 #include "platform/sdl/sdl_main.h"
+#include "game/game.h"
 
 using namespace ew;
 
@@ -62,7 +71,7 @@ struct BusyScene {
         engine.log().quiet = true;
         engine.setPresenter(makeOffscreenPresenter(1280, 720));
         engine.rooms().loadFromText("busy", busyRoom(400), engine);
-        engine.frame(RawInput{});  // pictures rasterised and cached
+        for (int i = 0; i < 40; ++i) engine.frame(RawInput{});  // pictures rasterised, tints and the still back made
         if (ripple) engine.scene().find("Main Camera")->call("Emit");
     }
 };
@@ -75,6 +84,98 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "400 sprites, 3 layers, UI, ripple" : "400 sprites, 3 layers, UI");
 }
 BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame builder and the canvas on a room of the game, 1280x720, its tile
+// grid in made-once blocks (arg 1) or cell by cell (arg 0), 60 frames in,
+// the camera gliding sideways (a quarter unit a frame, to and fro) so that
+// nothing stays as it was in the frame before.
+void roomFrame(benchmark::State& state, const char* room) {
+    Harness h(Harness::Options{}, game::registerGameTypes);
+    h.engine().log().quiet = true;
+    h.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+    Presenter& presenter = h.engine().presenter();
+    if (!h.loadRoom(room)) return state.SkipWithError("no room");
+    h.step(60);
+    if (!setTileBlocks(presenter, state.range(0) != 0)) return state.SkipWithError("no software renderer");
+    GameObject* camera = h.engine().scene().find("Main Camera");
+    if (!camera) return state.SkipWithError("no camera");
+    const Vec2 start = camera->position().xy();
+    presenter.render(h.engine());
+    int step = 0;
+    for (auto _ : state) {
+        int s = step++ % 16;
+        camera->setPosition(start + Vec2{0.25f * float(s < 8 ? s : 16 - s), 0});
+        presenter.render(h.engine());
+    }
+    const DrawStats st = lastDrawStats(presenter);
+    state.counters["copies"] = st.copies;
+    state.counters["blocks"] = st.bakedBlocks;
+    state.counters["tiles"] = st.tiles;
+    state.counters["hidden"] = st.hidden;
+    state.SetLabel(state.range(0) ? "tiles in blocks" : "tiles one by one");
+}
+void BM_RenderScene12(benchmark::State& state) { roomFrame(state, "scene_12"); }
+void BM_RenderScene1(benchmark::State& state) { roomFrame(state, "scene_1"); }
+BENCHMARK(BM_RenderScene12)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderScene1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Recorded walks through the rooms drawn at 1280x720: the hero's journey
+// through the catacomb rooms (arg 0, tests/data/journey.txt) and a new game
+// through the catacombs into the sewers (arg 1, tests/data/catacomb_run.txt).
+// The longest frame within a second after each room change, and the longest
+// frame elsewhere (the first frame of the game counts there), in wall time
+// and in CPU time of the game's thread (which a busy machine does not
+// inflate): a reveal that stutters shows here.
+void BM_WalkRoomChanges(benchmark::State& state) {
+    const char* file = state.range(0) ? "catacomb_run.txt" : "journey.txt";
+    const int frames = state.range(0) ? 14650 : 8468;
+    std::optional<std::string> text = readFile(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + file);
+    std::string error;
+    auto script = text ? parseInputScript(*text, file, error) : std::nullopt;
+    if (!script) return state.SkipWithError("no walk script");
+    double longestChange = 0, longestElse = 0, cpuChange = 0, cpuElse = 0;
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    int changes = 0;
+    for (auto _ : state) {
+        Harness h(Harness::Options{}, game::registerGameTypes);
+        h.engine().log().quiet = true;
+        h.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+        h.setScript(*script);
+        h.loadRoom("scene_0");
+        std::string room = h.engine().currentRoom();
+        int sinceChange = 1000;
+        for (int f = 0; f < frames; ++f) {
+            auto t0 = std::chrono::steady_clock::now();
+            double c0 = threadMs();
+            h.step(1);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double cpu = threadMs() - c0;
+            if (h.engine().currentRoom() != room) {
+                room = h.engine().currentRoom();
+                sinceChange = 0;
+                ++changes;
+            }
+            if (cpu > 12 && std::getenv("EW_FRAME_LOG"))
+                std::fprintf(stderr, "frame %d %s %.1f ms, %.1f ms CPU (%d after a change)\n", f, room.c_str(), ms, cpu,
+                             sinceChange);
+            bool change = sinceChange++ < 60;
+            double& longest = change ? longestChange : longestElse;
+            double& longestCpu = change ? cpuChange : cpuElse;
+            longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, cpu);
+        }
+    }
+    state.counters["room_changes"] = changes / double(state.iterations());
+    state.counters["longest_change_ms"] = longestChange;
+    state.counters["longest_other_ms"] = longestElse;
+    state.counters["longest_change_cpu_ms"] = cpuChange;
+    state.counters["longest_other_cpu_ms"] = cpuElse;
+}
+BENCHMARK(BM_WalkRoomChanges)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A 20-frame sheet of 48x48 figures (paths, strokes, a gradient), as the rigs bake them.
 std::string sheet20() {

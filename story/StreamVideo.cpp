@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/input.h"
 #include "platform/render/audio_source.h"
 #include "platform/services.h"
 #include "platform/settings/settings.h"
@@ -32,6 +33,13 @@ T* addOwn(GameObject& obj, Engine& engine, const char* type) {
 }
 }  // namespace
 
+bool StreamVideo::skipAsked() {
+    if (engine().input().anyDown() || !engine().presenter().ui().padPressed.empty()) return true;
+    for (const ScreenPointer& p : engine().presenter().ui().pointers)
+        if (p.pressed) return true;
+    return false;
+}
+
 Sequence StreamVideo::playVideo() {
     // 1. A player and a sound source of our own; neither starts by itself.
     videoPlayer = addOwn<VideoPlayer>(object(), engine(), "VideoPlayer");
@@ -55,8 +63,15 @@ Sequence StreamVideo::playVideo() {
         videoPlayer->Play();
         if (audioSource) audioSource->play();
     }
-    // 5. As soon as the video is not playing, the title.
-    while (videoPlayer && videoPlayer->isPlaying()) co_await nextFrame();
+    // 5. As soon as the video is not playing, the title. Any key, pad button,
+    // click or tap skips it: a returning player has seen it.
+    while (videoPlayer && videoPlayer->isPlaying()) {
+        if (skipAsked()) {
+            videoPlayer->Stop();
+            break;
+        }
+        co_await nextFrame();
+    }
     engine().loadRoom("scene_enter");
 }
 

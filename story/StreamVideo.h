@@ -1,7 +1,8 @@
 #pragma once
 // The boot room's intro: plays the intro video (its address is the setting
 // "introVideo") into a UI image and then loads the first title room. A video
-// that is not ready within a second, or does not play, is skipped.
+// that is not ready within a second, or does not play, is skipped; any key,
+// pad button, click or tap skips it too.
 #include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     Sequence playVideo();
+    bool skipAsked();  // a key, pad button, click or tap went down this frame
 };
 
 // The intro video's address when the settings name none.

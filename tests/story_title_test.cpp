@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -330,6 +331,23 @@ TEST(TitleVideo, PlaysTheIntroAndThenTheTitle) {
     int frames = roomChangeFrames(t);
     EXPECT_GT(frames, 60 * 3) << "the whole video plays";
     EXPECT_LT(frames, 60 * 4);
+}
+
+TEST(TitleVideo, AnyKeyButtonOrTapSkipsIt) {
+    const std::function<void(Title&)> presses[] = {
+        [](Title& t) { t.h.input().keys.insert("space"); },
+        [](Title& t) { t.h.input().keys.insert("f"); },
+        [](Title& t) { t.h.input().padButtons.insert("start"); },
+        [](Title& t) { t.engine().presenter().ui().updatePointers({}, {{7, Vec2{320, 180}}}); },
+    };
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        SCOPED_TRACE("press " + std::to_string(i));
+        Title t("scene_video");
+        t.h.step(30);
+        ASSERT_EQ(t.room(), "scene_video");
+        presses[i](t);
+        EXPECT_GT(t.until("scene_enter", 3), 0) << "the title comes at once";
+    }
 }
 
 TEST(TitleVideo, AnAddressThatCannotBeOpenedLeadsToTheTitleSoon) {

@@ -73,7 +73,7 @@ struct Builder {
             px = own;
             parallax = {camCenter.x * (1 - own->scroll.x), camCenter.y * (1 - own->scroll.y)};
         }
-        if (auto* grid = obj.get<TileGrid>(); grid && grid->enabled) tiles(*grid);
+        if (auto* grid = obj.get<TileGrid>(); grid && grid->enabled) tiles(obj, *grid);
         if (auto* sr = obj.get<SpriteRenderer>(); sr && sr->enabled && !sr->picture.empty())
             sprite(obj, *sr, parallax, px && px == own && px->repeatX ? px : nullptr);
         if (auto* bm = obj.get<BeamRenderer>(); bm && bm->enabled) beam(obj, *bm);
@@ -137,38 +137,18 @@ struct Builder {
         for (DrawCmd& c : cmds) items.push_back({int(b.sortingLayer), b.order, std::move(c)});
     }
 
-    // The cells of a tile grid in view; a picture larger than its cell grows
-    // right and up from the cell's lower-left corner.
-    void tiles(const TileGrid& g) {
+    // A tile grid: one command; the device picks the cells in view.
+    void tiles(GameObject& obj, const TileGrid& g) {
         if (g.tileSize <= 0 || g.rows.empty()) return;
-        const float ts = g.tileSize;
-        const int rows = int(g.rows.size());
-        const int margin = 4;  // cells of overhang for wide or tall pictures
-        int c0 = int(std::floor((camCenter.x - half.x - g.origin.x) / ts)) - margin;
-        int c1 = int(std::floor((camCenter.x + half.x - g.origin.x) / ts)) + 1;
-        int b0 = int(std::floor((camCenter.y - half.y - g.origin.y) / ts)) - margin;  // from the bottom
-        int b1 = int(std::floor((camCenter.y + half.y - g.origin.y) / ts)) + 1;
-        for (int b = std::max(0, b0); b <= std::min(rows - 1, b1); ++b) {
-            int row = rows - 1 - b;
-            int cols = int(g.rows[size_t(row)].size());
-            for (int col = std::max(0, c0); col <= std::min(cols - 1, c1); ++col) {
-                const PictureRef* ref = g.pictureAt(row, col);
-                if (!ref) continue;
-                const Picture* pic = pictures.find(ref->path);
-                if (!pic) continue;
-                Rect cell = g.cellRect(row, col);
-                Vec2 topLeft = toScreen({cell.x, cell.y + pic->size.y});
-                WorldItem it;
-                it.layer = int(SortingLayer::Default);
-                it.order = g.order;
-                it.cmd.kind = DrawCmd::Kind::Image;
-                it.cmd.picture = pic;
-                it.cmd.src = pic->src;
-                it.cmd.pos = topLeft;
-                it.cmd.size = {pic->size.x * k, pic->size.y * k};
-                items.push_back(std::move(it));
-            }
-        }
+        WorldItem it;
+        it.layer = int(SortingLayer::Default);
+        it.order = g.order;
+        it.cmd.kind = DrawCmd::Kind::Tiles;
+        it.cmd.grid = &g;
+        it.cmd.gridOwner = obj.shared_from_this();
+        it.cmd.pos = toScreen({g.origin.x, g.origin.y + g.tileSize * float(g.rows.size())});
+        it.cmd.size = {k, k};
+        items.push_back(std::move(it));
     }
 
     // A picture whose texture offset scrolls: up to four pieces, unrotated.

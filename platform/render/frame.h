@@ -13,6 +13,8 @@
 namespace ew {
 
 class Engine;
+class GameObject;
+class TileGrid;
 
 struct DrawVertex {
     Vec2 pos;  // screen units
@@ -21,7 +23,7 @@ struct DrawVertex {
 };
 
 struct DrawCmd {
-    enum class Kind { Image, Solid, Text, Mesh } kind = Kind::Image;
+    enum class Kind { Image, Solid, Text, Mesh, Tiles } kind = Kind::Image;
     // Image and Mesh: the picture's image and its source rectangle.
     const Picture* picture = nullptr;
     Rect src;               // image units
@@ -42,6 +44,11 @@ struct DrawCmd {
     bool wrap = true;
     // Mesh: triangles, three vertices each (image or plain colour).
     std::vector<DrawVertex> vertices;
+    // Tiles: a room's tile grid, its top-left corner at `pos`, `size.x` screen
+    // units per world unit. The device draws the cells in view (or pictures of
+    // whole blocks of cells made once).
+    const TileGrid* grid = nullptr;
+    std::shared_ptr<const GameObject> gridOwner;  // keeps the grid while the frame lives
 };
 
 struct RippleDraw {

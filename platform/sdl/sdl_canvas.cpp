@@ -2,12 +2,19 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/tile_grid.h"
 
 namespace ew {
 
@@ -22,10 +29,12 @@ SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string dataDir, Log* log)
-    : r_(renderer), dataDir_(dataDir), log_(log), pictures_(std::move(dataDir), log) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string dataDir, Log* log, Uint32 screenFormat)
+    : r_(renderer), dataDir_(dataDir), log_(log), screenFormat_(screenFormat), pictures_(std::move(dataDir), log) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Pictures are kept as ARGB8888, or (opaque) as the screen's XRGB8888.
+    if (screenFormat_ != SDL_PIXELFORMAT_RGB888) screenFormat_ = SDL_PIXELFORMAT_ARGB8888;
     ttf_ = TTF_Init() == 0;
     if (!ttf_ && log_) log_->error(std::string("text: TTF_Init failed: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -40,11 +49,12 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::dropTextures() {
-    for (auto* m : {&textures_, &tinted_}) {
-        for (auto& [k, t] : *m) {
-            SDL_DestroyTexture(t.texture);
-            if (t.pixels) SDL_FreeSurface(t.pixels);
-        }
+    for (auto& [k, list] : textures_)
+        for (auto& t : list) SDL_DestroyTexture(t->texture);
+    textures_.clear();
+    sizeAsked_.clear();
+    for (auto* m : {&tinted_, &mirrored_}) {
+        for (auto& [k, t] : *m) SDL_DestroyTexture(t.texture);
         m->clear();
     }
     tintAsked_.clear();
@@ -53,76 +63,223 @@ void SdlCanvas::dropTextures() {
     for (auto& [k, t] : streamed_)
         if (t.tex.texture) SDL_DestroyTexture(t.tex.texture);
     streamed_.clear();
+    for (auto& [g, cache] : grids_)
+        for (auto& [k, b] : cache.blocks) SDL_DestroyTexture(b.texture);
+    grids_.clear();
+    for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
+    freeBlocks_.clear();
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    lastKeys_.clear();
+    backdropKeys_.clear();
+    backdropTextures_.clear();
+}
+
+bool SdlCanvas::Tex::opaqueIn(const SDL_Rect& r) const {
+    if (opaque) return true;
+    if (clear.empty()) return false;
+    int x0 = std::max(0, r.x), x1 = std::min(w, r.x + r.w), y0 = std::max(0, r.y), y1 = std::min(h, r.y + r.h);
+    if (x0 != r.x || y0 != r.y || x1 != r.x + r.w || y1 != r.y + r.h) return false;
+    for (int y = y0; y < y1; ++y) {
+        const uint64_t* row = clear.data() + size_t(y) * size_t(clearStride);
+        for (int x = x0; x < x1; ++x)
+            if (row[x >> 6] >> (x & 63) & 1) return false;
+    }
+    return true;
+}
+
+// A texture from ARGB8888 pixels: in the screen's format when no pixel is
+// see-through (copied without blending, and without a format change), else
+// ARGB8888, whose channels sit where the screen's do. On the software
+// renderer textures stay readable, for the tinted and mirrored copies.
+SdlCanvas::Tex* SdlCanvas::makeTexture(Raster& raster, const std::string& image, SDL_ScaleMode mode) {
+    SDL_Surface* argb = raster.argb;
+    auto t = std::make_unique<Tex>();
+    t->w = argb->w;
+    t->h = argb->h;
+    t->used = frame_;
+    t->opaque = raster.opaque;
+    t->clear = std::move(raster.clear);
+    t->clearStride = raster.clearStride;
+    Uint32 format = t->opaque ? screenFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    t->texture = SDL_CreateTexture(r_, format, access, argb->w, argb->h);
+    if (!t->texture) return nullptr;
+    t->readable = software_;
+    SDL_UpdateTexture(t->texture, nullptr, argb->pixels, argb->pitch);  // XRGB8888 ignores the alpha byte
+    SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t->texture, mode);
+    Tex* out = t.get();
+    textures_[image].push_back(std::move(t));
+    return out;
+}
+
+SDL_Surface* SdlCanvas::readPixels(const Tex& t) {
+    if (!t.readable) return nullptr;
+    void* px = nullptr;
+    int pitch = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr);
+    if (SDL_LockTexture(t.texture, nullptr, &px, &pitch) != 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_ConvertPixels(t.w, t.h, format, px, pitch, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    SDL_UnlockTexture(t.texture);
+    if (s && format != SDL_PIXELFORMAT_ARGB8888 && t.opaque) {
+        // A format without alpha reads back with alpha 0 in some conversions: opaque it is.
+        for (int y = 0; y < s->h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+            for (int x = 0; x < s->w; ++x) row[x] |= 0xff000000u;
+        }
+    }
+    return s;
+}
+
+float SdlCanvas::rasterScale(const Picture& pic, float ppu) {
+    if (!pic.vector) return 1;
+    float scale = std::max(0.25f, std::round(ppu * 1000) / 1000);
+    double px = double(pic.imageSize.x) * pic.imageSize.y * scale * scale;
+    if (px > kMaxTexturePixels) scale = float(std::sqrt(kMaxTexturePixels / (pic.imageSize.x * pic.imageSize.y)));
+    float side = std::max(pic.imageSize.x, pic.imageSize.y) * scale;
+    if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
+    return scale;
+}
+
+std::string SdlCanvas::textureKey(const Picture& pic, float scale) {
+    if (!pic.vector) return pic.image;
+    char keyScale[32];
+    std::snprintf(keyScale, sizeof keyScale, "@%.3f", scale);
+    return pic.image + keyScale;
 }
 
 SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
-    // Vector art is rasterised for the scale of the screen, in quarter steps so
-    // a small change of window size does not rasterise everything again.
-    float scale = pic.vector ? std::max(0.25f, std::round(ppu * 4) / 4) : 1.f;
-    if (pic.vector) {
-        double px = double(pic.imageSize.x) * pic.imageSize.y * scale * scale;
-        if (px > kMaxTexturePixels) scale = float(std::sqrt(kMaxTexturePixels / (pic.imageSize.x * pic.imageSize.y)));
-        float side = std::max(pic.imageSize.x, pic.imageSize.y) * scale;
-        if (side > kMaxTextureSide) scale *= kMaxTextureSide / side;
-    }
-    char keyScale[32];
-    std::snprintf(keyScale, sizeof keyScale, "@%.3f", scale);
-    std::string key = pic.image + (pic.vector ? keyScale : "");
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.used = frame_;
-        return &it->second;
-    }
-    if (failed_.count(key)) return nullptr;
-    std::string full = dataDir_ + "/" + pic.image;
-    SDL_Surface* surf = nullptr;
-    if (pic.vector) {
-        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(pic.imageSize.x * scale))),
-                                       std::max(1, int(std::lround(pic.imageSize.y * scale))));
-            SDL_RWclose(rw);  // the sized loader leaves its source open
+    // Vector art is rasterised at the pixels per unit it is drawn at.
+    float scale = rasterScale(pic, ppu);
+    auto& sizes = textures_[pic.image];
+    for (auto& t : sizes)
+        if (!pic.vector || std::fabs(t->scale - scale) < 0.0005f) {
+            t->used = frame_;
+            return t.get();
         }
-    } else {
-        surf = IMG_Load(full.c_str());
-    }
-    if (!surf) {
+    std::string key = textureKey(pic, scale);
+    if (failed_.count(key)) return nullptr;
+    Raster raster;
+    if (auto r = ready_.find(key); r != ready_.end()) {
+        raster = std::move(r->second);
+        ready_.erase(r);
+    } else if (!preparer_.take(key, raster))
+        raster = rasterise(dataDir_ + "/" + pic.image, pic.vector, int(std::lround(pic.imageSize.x * scale)),
+                           int(std::lround(pic.imageSize.y * scale)));
+    if (!raster.argb) {
         failed_[key] = true;
-        if (log_) log_->error("picture image \"" + pic.image + "\": " + IMG_GetError());
+        if (log_) log_->error("picture image \"" + pic.image + "\": " + raster.error);
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, surf);
-    Tex tex;
-    tex.texture = t;
-    tex.w = surf->w;
-    tex.h = surf->h;
-    tex.sx = float(surf->w) / std::max(1.f, pic.imageSize.x);
-    tex.sy = float(surf->h) / std::max(1.f, pic.imageSize.y);
-    tex.used = frame_;
-    tex.key = key;
-    if (software_ && t) {
-        tex.pixels = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (tex.pixels) {
-            tex.opaque = true;
-            for (int y = 0; tex.opaque && y < tex.pixels->h; ++y) {
-                const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex.pixels->pixels) +
-                                                                    size_t(y) * size_t(tex.pixels->pitch));
-                for (int x = 0; x < tex.pixels->w; ++x)
-                    if ((row[x] >> 24) != 0xff) {
-                        tex.opaque = false;
-                        break;
-                    }
-            }
-        }
-    }
-    SDL_FreeSurface(surf);
+    // Pixel art stays crisp; vector art is drawn 1:1 and smoothed when it is not.
+    Tex* t = makeTexture(raster, pic.image, pic.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_FreeSurface(raster.argb);
     if (!t) {
         failed_[key] = true;
         if (log_) log_->error("picture image \"" + pic.image + "\": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // Pixel art stays crisp; vector art is drawn near 1:1 and smoothed.
-    SDL_SetTextureScaleMode(t, pic.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return &(textures_[key] = tex);
+    t->key = key;
+    t->scale = scale;
+    t->sx = float(t->w) / std::max(1.f, pic.imageSize.x);
+    t->sy = float(t->h) / std::max(1.f, pic.imageSize.y);
+    return t;
+}
+
+void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
+    // The pictures of this frame that have no texture yet (a room's first
+    // frame), rasterised side by side on several threads rather than one
+    // after the other.
+    std::vector<std::pair<const Picture*, float>> wanted;
+    auto want = [&](const Picture* pic, float ppu) {
+        if (!pic || pic->src.w <= 0 || textures_.count(pic->image)) return;
+        wanted.emplace_back(pic, rasterScale(*pic, ppu));
+    };
+    for (const std::vector<DrawCmd>* list : {&frame.world, &frame.ui})
+        for (const DrawCmd& c : *list) {
+            if (c.kind == DrawCmd::Kind::Tiles && c.grid) {
+                for (const PictureRef& ref : c.grid->legendPictures)
+                    if (const Picture* pic = ref.empty() ? nullptr : pictures_.find(ref.path))
+                        want(pic, c.size.x * scale * pic->size.x / pic->src.w);
+            } else if (c.picture) {
+                want(c.picture, c.kind == DrawCmd::Kind::Image && c.src.w > 0 ? c.size.x * scale / c.src.w : scale);
+            }
+        }
+    std::vector<PicturePreparer::Job> jobs;
+    for (auto& [pic, sc] : wanted) {
+        std::string key = textureKey(*pic, sc);
+        if (failed_.count(key) || ready_.count(key) ||
+            std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; }))
+            continue;
+        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, int(std::lround(pic->imageSize.x * sc)),
+                        int(std::lround(pic->imageSize.y * sc)), pic->image, pic->imageSize.x, pic->imageSize.y, sc});
+    }
+    if (jobs.size() < 2) return;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<Raster> out(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            Raster r;
+            if (!preparer_.take(jobs[i].key, r))
+                r = rasterise(jobs[i].file, jobs[i].vector, jobs[i].width, jobs[i].height);
+            out[i] = std::move(r);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (size_t i = 0; i < jobs.size(); ++i) ready_[jobs[i].key] = std::move(out[i]);
+}
+
+void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
+    // At most 64 MB of pixels waiting: a room's worth, not a world's.
+    constexpr double kBudget = 64.0 * 1024 * 1024;
+    std::vector<PicturePreparer::Job> jobs;
+    double bytes = 0;
+    for (const Picture* pic : pics) {
+        if (!pic || pic->src.w <= 0) continue;
+        float scale = rasterScale(*pic, ppu * pic->size.x / pic->src.w);
+        std::string key = textureKey(*pic, scale);
+        bool have = failed_.count(key) != 0;
+        if (auto it = textures_.find(pic->image); it != textures_.end())
+            for (auto& t : it->second) have = have || !pic->vector || std::fabs(t->scale - scale) < 0.0005f;
+        if (have || std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; })) continue;
+        int w = pic->vector ? int(std::lround(pic->imageSize.x * scale)) : int(pic->imageSize.x);
+        int h = pic->vector ? int(std::lround(pic->imageSize.y * scale)) : int(pic->imageSize.y);
+        bytes += 4.0 * w * h;
+        if (bytes > kBudget) break;
+        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, w, h, pic->image, pic->imageSize.x,
+                        pic->imageSize.y, scale});
+    }
+    preparer_.want(jobs);
+}
+
+SdlCanvas::Tex* SdlCanvas::textureFor(const Picture& pic, float want) {
+    if (!pic.vector) return texture(pic, 1);
+    want = std::max(0.25f, std::round(want * 1000) / 1000);
+    auto it = textures_.find(pic.image);
+    if (it == textures_.end() || it->second.empty()) return texture(pic, want);
+    Tex* nearest = nullptr;
+    for (auto& t : it->second) {
+        if (std::fabs(t->scale - want) < 0.0005f) {
+            t->used = frame_;
+            return t.get();
+        }
+        if (!nearest || std::fabs(t->scale - want) < std::fabs(nearest->scale - want)) nearest = t.get();
+    }
+    char keyScale[32];
+    std::snprintf(keyScale, sizeof keyScale, "@%.3f", want);
+    uint64_t& asked = sizeAsked_[pic.image + keyScale];
+    bool steady = asked != 0 && asked + 1 >= frame_;
+    asked = frame_;
+    if (steady) return texture(pic, want);
+    nearest->used = frame_;
+    return nearest;
 }
 
 SdlCanvas::Tex* SdlCanvas::pixelTexture(const DrawCmd& c) {
@@ -150,7 +307,7 @@ SdlCanvas::Tex* SdlCanvas::pixelTexture(const DrawCmd& c) {
 }
 
 SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
-    if (!base.pixels) return nullptr;
+    if (!base.readable) return nullptr;
     char hex[16];
     std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
     std::string key = base.key + hex;
@@ -162,9 +319,8 @@ SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
     bool steady = asked != 0 && asked + 1 >= frame_;
     asked = frame_;
     if (!steady) return nullptr;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* s = readPixels(base);
     if (!s) return nullptr;
-    SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
         for (int x = 0; x < s->w; ++x) {
@@ -174,49 +330,51 @@ SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
-    SDL_UnlockSurface(s);
     Tex t = base;
-    t.pixels = nullptr;
+    t.clear.clear();
     t.opaque = base.opaque && c.a == 255;
+    t.readable = false;
     t.key = key;
     t.used = frame_;
-    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    t.texture = SDL_CreateTexture(r_, t.opaque ? screenFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888), SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t.texture) SDL_UpdateTexture(t.texture, nullptr, s->pixels, s->pitch);
     SDL_FreeSurface(s);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(base.texture, &mode);
     SDL_SetTextureScaleMode(t.texture, mode);
-    return &(tinted_[key] = t);
+    return &(tinted_[key] = std::move(t));
 }
 
 SdlCanvas::Tex* SdlCanvas::mirrored(const Tex& base) {
-    if (!base.pixels) return nullptr;
+    if (!base.readable) return nullptr;
     std::string key = base.key + "|mirrored";
-    if (auto it = textures_.find(key); it != textures_.end()) {
+    if (auto it = mirrored_.find(key); it != mirrored_.end()) {
         it->second.used = frame_;
         return &it->second;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* s = readPixels(base);
     if (!s) return nullptr;
     for (int y = 0; y < s->h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
         std::reverse(row, row + s->w);
     }
     Tex t = base;
+    t.clear.clear();  // not asked of mirrored copies
     t.key = key;
     t.used = frame_;
-    t.pixels = s;  // kept: tinted copies are made from it
-    t.texture = SDL_CreateTextureFromSurface(r_, s);
-    if (!t.texture) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
+    // Readable too: tinted copies are made from it.
+    t.texture = SDL_CreateTexture(r_, base.opaque ? screenFormat_ : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                  SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t.texture) SDL_UpdateTexture(t.texture, nullptr, s->pixels, s->pitch);
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(base.texture, &mode);
     SDL_SetTextureScaleMode(t.texture, mode);
-    return &(textures_[key] = t);
+    return &(mirrored_[key] = std::move(t));
 }
 
 TTF_Font* SdlCanvas::font(const std::string& name, int px) {
@@ -274,14 +432,10 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             break;
         }
         case DrawCmd::Kind::Image: {
-            // Vector art drawn larger than the screen's scale (an object scaled up) is
-            // rasterised for that size, up to twice: sharp, and a plain copy to draw.
-            float ppu = rasterScale_;
-            if (c.picture && c.picture->vector && c.src.w > 0) {
-                float needed = c.size.x * scale / c.src.w;
-                if (needed > rasterScale_ * 1.2f) ppu = std::min(needed, rasterScale_ * 2);
-            }
-            Tex* t = c.picture ? texture(*c.picture, ppu) : c.pixels ? pixelTexture(c) : nullptr;
+            // Vector art is rasterised for the pixels per unit it is drawn at.
+            Tex* t = nullptr;
+            if (c.picture) t = textureFor(*c.picture, c.src.w > 0 ? c.size.x * scale / c.src.w : screenScale_);
+            else if (c.pixels) t = pixelTexture(c);
             if (!t) break;
             SDL_Rect src{int(std::lround(c.src.x * t->sx)), int(std::lround(c.src.y * t->sy)),
                          std::max(1, int(std::lround(c.src.w * t->sx))), std::max(1, int(std::lround(c.src.h * t->sy)))};
@@ -289,9 +443,16 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             float x0 = std::round(ox + c.pos.x * scale), y0 = std::round(oy + c.pos.y * scale);
             float x1 = std::round(ox + (c.pos.x + c.size.x) * scale), y1 = std::round(oy + (c.pos.y + c.size.y) * scale);
             SDL_FRect dst{x0, y0, std::max(1.f, x1 - x0), std::max(1.f, y1 - y0)};
+            // A pixel more or less than the picture is a rounding, not a size:
+            // copied 1:1 (a stretch makes a scratch copy of the whole picture).
+            if (std::fabs(dst.w - float(src.w)) <= 1 && std::fabs(dst.h - float(src.h)) <= 1) {
+                dst.w = float(src.w);
+                dst.h = float(src.h);
+            }
             SDL_FPoint centre{c.center.x * scale + (ox + c.pos.x * scale - x0), c.center.y * scale + (oy + c.pos.y * scale - y0)};
+            ++stats_.copies;
             bool flipX = c.flipX;
-            if (software_ && c.picture && flipX && c.angle == 0)
+            if (software_ && c.picture && flipX && c.angle == 0 && t->readable)
                 if (Tex* m = mirrored(*t)) {
                     src.x = m->w - src.x - src.w;
                     t = m;
@@ -302,11 +463,20 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                     t = v;
                     col = {255, 255, 255, 255};
                 }
+            if (recordTextures_) backdropTextures_.push_back(t);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
             if (t->opaque) SDL_SetTextureBlendMode(t->texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
             if (c.angle == 0 && flip == 0) {
+                // A 1:1 copy is cut to the clip here: the same pixels, and the
+                // renderer never handles the part that is not shown.
+                if (cmdClip_.w > 0 && dst.w == float(src.w) && dst.h == float(src.h)) {
+                    SDL_Rect d{int(dst.x), int(dst.y), src.w, src.h}, in;
+                    if (!SDL_IntersectRect(&d, &cmdClip_, &in)) break;
+                    src = {src.x + in.x - d.x, src.y + in.y - d.y, in.w, in.h};
+                    dst = {float(in.x), float(in.y), float(in.w), float(in.h)};
+                }
                 SDL_RenderCopyF(r_, t->texture, &src, &dst);
             } else if (c.angle == 0) {
                 SDL_RenderCopyExF(r_, t->texture, &src, &dst, 0, &centre, SDL_RendererFlip(flip));
@@ -337,8 +507,9 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             }
             break;
         }
+        case DrawCmd::Kind::Tiles: break;  // drawn by drawWorld
         case DrawCmd::Kind::Mesh: {
-            Tex* t = c.picture ? texture(*c.picture, rasterScale_) : nullptr;
+            Tex* t = c.picture ? textureFor(*c.picture, screenScale_) : nullptr;
             std::vector<SDL_Vertex> v(c.vertices.size());
             for (size_t i = 0; i < v.size(); ++i) {
                 const DrawVertex& d = c.vertices[i];
@@ -373,11 +544,399 @@ void SdlCanvas::drawList(const std::vector<DrawCmd>& list, float ox, float oy, f
     for (const DrawCmd& c : list) drawCmd(c, ox, oy, scale);
 }
 
+namespace {
+
+constexpr int kBlockCells = 8;   // a block of tiles is 8 x 8 cells
+constexpr int kReachCells = 4;   // cells a picture larger than its cell may reach into its neighbours
+constexpr int kCoverCell = 16;   // pixels of one cell of the coverage map
+constexpr int kBlocksPerFrame = 6;  // blocks of tiles made into pictures in one frame, at most
+
+// Rounding that moves with its argument (std::round is symmetric about 0),
+// so that a block drawn whole and its cells drawn one by one meet the same pixels.
+float snap(float v) { return std::floor(v + 0.5f); }
+
+uint64_t gridSignature(const TileGrid& g) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const std::string& r : g.rows) mix(r.data(), r.size() + 1);
+    mix(g.legendChars.data(), g.legendChars.size());
+    for (const PictureRef& p : g.legendPictures) mix(p.path.data(), p.path.size() + 1);
+    mix(&g.tileSize, sizeof g.tileSize);
+    mix(&g.origin, sizeof g.origin);
+    return h;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+}  // namespace
+
+SDL_Rect SdlCanvas::bounds(const DrawCmd& c, float ox, float oy, float scale) const {
+    float x = ox + c.pos.x * scale, y = oy + c.pos.y * scale, w = c.size.x * scale, h = c.size.y * scale;
+    if (c.angle != 0) {
+        float px = x + c.center.x * scale, py = y + c.center.y * scale, reach = std::sqrt(w * w + h * h);
+        x = px - reach, y = py - reach, w = h = 2 * reach;
+    }
+    int x0 = int(std::floor(x)) - 1, y0 = int(std::floor(y)) - 1;
+    return {x0, y0, int(std::ceil(x + w)) + 2 - x0, int(std::ceil(y + h)) + 2 - y0};
+}
+
+void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip) {
+    const int rows = int(g.rows.size());
+    const float ts = g.tileSize, gridTop = g.origin.y + ts * float(rows);
+    SDL_RenderSetClipRect(r_, &clip);
+    // Lower rows first, then left to right: a picture taller than its cell is
+    // covered by the row above it.
+    for (int row = std::min(rows - 1, row0 + kBlockCells - 1 + kReachCells); row >= std::max(0, row0); --row) {
+        int cols = int(g.rows[size_t(row)].size());
+        for (int col = std::max(0, col0 - kReachCells); col <= std::min(cols - 1, col0 + kBlockCells - 1); ++col) {
+            const PictureRef* ref = g.pictureAt(row, col);
+            if (!ref) continue;
+            const Picture* pic = pictures_.find(ref->path);
+            if (!pic || pic->src.w <= 0) continue;
+            Rect cell = g.cellRect(row, col);
+            float lx = (cell.x - g.origin.x) * ppu, ty = (gridTop - (cell.y + pic->size.y)) * ppu;
+            float x0 = snap(gx + lx), y0 = snap(gy + ty);
+            float x1 = snap(gx + lx + pic->size.x * ppu), y1 = snap(gy + ty + pic->size.y * ppu);
+            SDL_Rect d{int(x0), int(y0), std::max(1, int(x1 - x0)), std::max(1, int(y1 - y0))};
+            if (!SDL_HasIntersection(&d, &clip)) continue;
+            Tex* t = textureFor(*pic, pic->size.x * ppu / pic->src.w);
+            if (!t) continue;
+            SDL_Rect src{int(std::lround(pic->src.x * t->sx)), int(std::lround(pic->src.y * t->sy)),
+                         std::max(1, int(std::lround(pic->src.w * t->sx))), std::max(1, int(std::lround(pic->src.h * t->sy)))};
+            SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t->texture, 255);
+            SDL_SetTextureBlendMode(t->texture, t->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(r_, t->texture, &src, &d);
+            ++stats_.tiles;
+            ++stats_.copies;
+        }
+    }
+}
+
+SDL_Texture* SdlCanvas::blockTexture(int w, int h) {
+    for (auto it = freeBlocks_.begin(); it != freeBlocks_.end(); ++it) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) {
+            SDL_Texture* t = *it;
+            freeBlocks_.erase(it);
+            return t;
+        }
+    }
+    return SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
+void SdlCanvas::releaseBlock(SDL_Texture* t) {
+    // Kept for the next room's blocks, which are mostly the same size.
+    if (freeBlocks_.size() < 32) freeBlocks_.push_back(t);
+    else SDL_DestroyTexture(t);
+}
+
+void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, const SDL_Rect& view,
+                           std::vector<BlockDraw>& out) {
+    out.clear();
+    const TileGrid& g = *c.grid;
+    if (g.tileSize <= 0 || g.rows.empty()) return;
+    const float ppu = c.size.x * scale, bpx = g.tileSize * ppu * kBlockCells;
+    if (ppu <= 0 || bpx <= 0) return;
+    const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale;
+    const int GX = int(snap(gx)), GY = int(snap(gy));
+    const int rows = int(g.rows.size());
+    int cols = 0;
+    for (const std::string& r : g.rows) cols = std::max(cols, int(r.size()));
+    const int nbx = (cols + kBlockCells - 1) / kBlockCells, nby = (rows + kBlockCells - 1) / kBlockCells;
+    // Blocks in view; one more column right and one more row above catch
+    // pictures that grow out of the grid.
+    int bx0 = std::max(0, int(std::floor((float(view.x) - gx) / bpx)));
+    int bx1 = std::min(nbx, int(std::floor((float(view.x + view.w) - gx) / bpx)));
+    int by0 = std::max(-1, int(std::floor((float(view.y) - gy) / bpx)));
+    int by1 = std::min(nby - 1, int(std::floor((float(view.y + view.h) - gy) / bpx)));
+    if (bx0 > bx1 || by0 > by1) return;
+
+    // Whole pictures for blocks only where every tile lands on whole pixels:
+    // then they give exactly the pixels of the tiles drawn one by one.
+    float tpx = g.tileSize * ppu;
+    bool bake = bakeTiles_ && std::fabs(tpx - std::round(tpx)) < 1e-3f;
+    GridCache* cache = nullptr;
+    if (bake) {
+        cache = &grids_[&g];
+        cache->used = frame_;
+        uint64_t sig = gridSignature(g);
+        if (cache->signature != sig || cache->ppu != ppu) {  // a tile changed, or the screen's scale
+            for (auto& [k, b] : cache->blocks) releaseBlock(b.texture);
+            cache->blocks.clear();
+            cache->opaque.clear();
+            cache->pictureOpaque.clear();
+            cache->signature = sig;
+            cache->ppu = ppu;
+        }
+    }
+    auto edge = [&](int i) { return int(snap(float(i) * bpx)); };
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            BlockDraw d;
+            d.col0 = bx * kBlockCells;
+            d.row0 = by * kBlockCells;
+            d.rect = {GX + edge(bx), GY + edge(by), edge(bx + 1) - edge(bx), edge(by + 1) - edge(by)};
+            if (d.rect.w <= 0 || d.rect.h <= 0) continue;
+            if (bake && bx < nbx && by >= 0) {
+                int64_t key = (int64_t(by) << 32) | uint32_t(bx);
+                auto op = cache->opaque.find(key);
+                if (op == cache->opaque.end()) {
+                    // Every cell of the block holds an opaque picture at least as large as the cell.
+                    auto opaqueCell = [&](const PictureRef* ref) {
+                        if (!ref) return false;
+                        auto known = cache->pictureOpaque.find(ref);
+                        if (known != cache->pictureOpaque.end()) return known->second;
+                        const Picture* pic = pictures_.find(ref->path);
+                        Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
+                        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize &&
+                                 t->opaqueIn({int(std::lround(pic->src.x * t->sx)), int(std::lround(pic->src.y * t->sy)),
+                                              int(std::lround(pic->src.w * t->sx)), int(std::lround(pic->src.h * t->sy))});
+                        return cache->pictureOpaque[ref] = o;
+                    };
+                    bool opaque = true;
+                    for (int row = d.row0; opaque && row < d.row0 + kBlockCells; ++row)
+                        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col)
+                            opaque = row < rows && opaqueCell(g.pictureAt(row, col));
+                    op = cache->opaque.emplace(key, opaque).first;
+                }
+                // A few blocks made a frame: a room's first frame draws the rest
+                // cell by cell rather than making all its blocks at once.
+                auto made = cache->blocks.find(key);
+                bool ready = made != cache->blocks.end() && made->second.texture;
+                if (op->second && (ready || blocksMade_ < kBlocksPerFrame)) {
+                    Block& b = cache->blocks[key];
+                    if (!b.texture) {
+                        ++blocksMade_;
+                        b.texture = blockTexture(d.rect.w, d.rect.h);
+                        if (b.texture) {
+                            SDL_Texture* previous = SDL_GetRenderTarget(r_);
+                            SDL_Rect clipBefore;
+                            SDL_RenderGetClipRect(r_, &clipBefore);
+                            bool clipped = SDL_RenderIsClipEnabled(r_);
+                            SDL_SetRenderTarget(r_, b.texture);  // no clearing: opaque cells cover every pixel
+                            int copies = stats_.copies, tiles = stats_.tiles;
+                            drawCells(g, float(-edge(bx)), float(-edge(by)), ppu, d.col0, d.row0,
+                                      {0, 0, d.rect.w, d.rect.h});
+                            stats_.copies = copies, stats_.tiles = tiles;
+                            SDL_SetRenderTarget(r_, previous);
+                            SDL_RenderSetClipRect(r_, clipped ? &clipBefore : nullptr);
+                            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+                        }
+                    }
+                    b.used = frame_;
+                    d.baked = b.texture;
+                }
+            }
+            out.push_back(d);
+        }
+}
+
+void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
+                          bool clearBackground) {
+    const std::vector<DrawCmd>& list = frame.world;
+    // The blocks of each grid first: those made into opaque pictures hide what
+    // is drawn before them, which is then left out or clipped to what shows.
+    std::vector<std::vector<BlockDraw>> grids;
+    std::vector<int> gridOf(list.size(), -1);
+    bool anyOpaque = false;
+    for (size_t i = from; i < to; ++i)
+        if (list[i].kind == DrawCmd::Kind::Tiles && list[i].grid) {
+            gridOf[i] = int(grids.size());
+            grids.emplace_back();
+            gridBlocks(list[i], ox, oy, scale, view, grids.back());
+            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.baked;
+        }
+    std::vector<SDL_Rect> clips(list.size(), view);
+    SDL_Rect bgClip = view;
+    if (anyOpaque) {
+        const int cw = (view.w + kCoverCell - 1) / kCoverCell, ch = (view.h + kCoverCell - 1) / kCoverCell;
+        std::vector<uint8_t> covered(size_t(cw) * size_t(ch), 0);
+        // The part of `r` not under opaque blocks drawn later, in whole cells of the map.
+        auto showing = [&](const SDL_Rect& r) -> SDL_Rect {
+            SDL_Rect in = intersect(r, view);
+            if (in.w <= 0) return in;
+            int cx0 = (in.x - view.x) / kCoverCell, cx1 = (in.x + in.w - 1 - view.x) / kCoverCell;
+            int cy0 = (in.y - view.y) / kCoverCell, cy1 = (in.y + in.h - 1 - view.y) / kCoverCell;
+            int ux0 = cw, ux1 = -1, uy0 = ch, uy1 = -1;
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    if (!covered[size_t(cy) * size_t(cw) + size_t(cx)]) {
+                        ux0 = std::min(ux0, cx), ux1 = std::max(ux1, cx);
+                        uy0 = std::min(uy0, cy), uy1 = std::max(uy1, cy);
+                    }
+            if (ux1 < 0) return {0, 0, 0, 0};
+            SDL_Rect u{view.x + ux0 * kCoverCell, view.y + uy0 * kCoverCell, (ux1 - ux0 + 1) * kCoverCell,
+                       (uy1 - uy0 + 1) * kCoverCell};
+            return intersect(u, in);
+        };
+        for (size_t i = to; i-- > from;) {
+            if (gridOf[i] >= 0) {
+                for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
+                    if (!b.baked) continue;
+                    // Map cells wholly inside the block.
+                    int cx0 = (b.rect.x - view.x + kCoverCell - 1) / kCoverCell, cx1 = (b.rect.x + b.rect.w - view.x) / kCoverCell;
+                    int cy0 = (b.rect.y - view.y + kCoverCell - 1) / kCoverCell, cy1 = (b.rect.y + b.rect.h - view.y) / kCoverCell;
+                    if (b.rect.x + b.rect.w >= view.x + view.w) cx1 = cw;  // the last, partial column of the map
+                    if (b.rect.y + b.rect.h >= view.y + view.h) cy1 = ch;
+                    for (int cy = std::max(0, cy0); cy < std::min(ch, cy1); ++cy)
+                        for (int cx = std::max(0, cx0); cx < std::min(cw, cx1); ++cx) covered[size_t(cy) * size_t(cw) + size_t(cx)] = 1;
+                }
+                continue;
+            }
+            if (list[i].kind == DrawCmd::Kind::Image) clips[i] = showing(bounds(list[i], ox, oy, scale));
+        }
+        bgClip = showing(view);
+    }
+    if (clearBackground && bgClip.w > 0) {
+        SDL_Color bg = sdlColor(frame.background);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(r_, &bgClip);
+    }
+    SDL_RenderSetClipRect(r_, &view);
+    for (size_t i = from; i < to; ++i) {
+        if (gridOf[i] >= 0) {
+            const DrawCmd& c = list[i];
+            const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale, ppu = c.size.x * scale;
+            for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
+                if (b.baked) {
+                    SDL_RenderCopy(r_, b.baked, nullptr, &b.rect);
+                    ++stats_.copies;
+                    ++stats_.bakedBlocks;
+                } else {
+                    SDL_Rect clip = intersect(b.rect, view);
+                    if (clip.w <= 0) continue;
+                    drawCells(*c.grid, gx, gy, ppu, b.col0, b.row0, clip);
+                    SDL_RenderSetClipRect(r_, &view);
+                }
+            }
+            SDL_RenderSetClipRect(r_, &view);
+            continue;
+        }
+        const SDL_Rect& clip = clips[i];
+        if (clip.w <= 0 || clip.h <= 0) {
+            ++stats_.hidden;
+            continue;
+        }
+        bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
+        if (own) SDL_RenderSetClipRect(r_, &clip);
+        cmdClip_ = clip;
+        drawCmd(list[i], ox, oy, scale);
+        cmdClip_ = {0, 0, 0, 0};
+        if (own) SDL_RenderSetClipRect(r_, &view);
+    }
+}
+
+namespace {
+
+// One number for what a world command draws: two equal numbers in two frames
+// mean the same pixels.
+uint64_t commandKey(const DrawCmd& c) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const auto& v) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(c.kind);
+    mix(c.picture);
+    mix(c.src);
+    mix(c.pos);
+    mix(c.size);
+    mix(c.angle);
+    mix(c.center);
+    mix(c.flipX);
+    mix(c.flipY);
+    mix(c.color);
+    mix(c.grid);
+    if (c.grid) mix(gridSignature(*c.grid));
+    if (c.pixels) mix(c.pixelsSerial), mix(c.pixelsOwner);
+    return h;
+}
+
+}  // namespace
+
+void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view) {
+    // What stays the same from frame to frame at the back of the world (a
+    // backdrop, and everything behind the first thing that moves while the
+    // camera stands still) is drawn once into a picture of the screen, kept
+    // for the next time the back stands still.
+    const std::vector<DrawCmd>& list = frame.world;
+    std::vector<uint64_t> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) keys[i] = commandKey(list[i]);
+    size_t same = 0;
+    while (same < keys.size() && same < lastKeys_.size() && keys[same] == lastKeys_[same]) ++same;
+    lastKeys_ = keys;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (size_t i = 0; i < same; ++i) mix(keys[i]);
+    SDL_Color bg = sdlColor(frame.background);
+    mix((uint64_t(bg.r) << 16) | (uint64_t(bg.g) << 8) | bg.b);
+    mix((uint64_t(uint32_t(view.x)) << 32) | uint32_t(view.y));
+    mix((uint64_t(uint32_t(view.w)) << 32) | uint32_t(view.h));
+    mix(uint64_t(fit.scale * 4096));
+    mix(bakeTiles_);
+
+    // Half a second without a change before it is worth a picture: a back
+    // that changes now and then is drawn whole.
+    steadyFrames_ = same >= 2 && same == steadyLen_ ? steadyFrames_ + 1 : 0;
+    steadyLen_ = same;
+    bool cached = same >= 2 && backdrop_ && backdropLen_ == same && backdropKey_ == h;
+    // Something at the front of the still back starts to move (a shine over
+    // the logo): what is behind it was still all along, a picture at once.
+    bool shrunk = same >= 2 && backdrop_ && same < backdropLen_ && backdropKeys_.size() >= same &&
+                  std::equal(keys.begin(), keys.begin() + long(same), backdropKeys_.begin());
+    if (!cached && (steadyFrames_ >= 30 || shrunk)) {
+        if (backdrop_ && (backdropW_ != view.w || backdropH_ != view.h)) {
+            SDL_DestroyTexture(backdrop_);
+            backdrop_ = nullptr;
+        }
+        if (!backdrop_) {
+            backdrop_ = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, view.w, view.h);
+            backdropW_ = view.w;
+            backdropH_ = view.h;
+        }
+        if (backdrop_) {
+            SDL_Texture* previous = SDL_GetRenderTarget(r_);
+            SDL_SetRenderTarget(r_, backdrop_);
+            backdropTextures_.clear();
+            recordTextures_ = true;
+            drawWorld(frame, 0, same, fit.x - float(view.x), fit.y - float(view.y), fit.scale, {0, 0, view.w, view.h}, true);
+            recordTextures_ = false;
+            backdropKeys_.assign(keys.begin(), keys.begin() + long(same));
+            SDL_RenderSetClipRect(r_, nullptr);
+            SDL_SetRenderTarget(r_, previous);
+            SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+            backdropLen_ = same;
+            backdropKey_ = h;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        drawWorld(frame, 0, list.size(), fit.x, fit.y, fit.scale, view, true);
+        return;
+    }
+    // The pictures inside it stay (tinted copies too), for when the back moves again.
+    for (Tex* t : backdropTextures_) t->used = frame_;
+    SDL_RenderSetClipRect(r_, &view);
+    SDL_RenderCopy(r_, backdrop_, nullptr, &view);
+    ++stats_.copies;
+    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false);
+}
+
 void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
     int w = std::max(1, int(fit.w)), h = std::max(1, int(fit.h));
     if (!sceneTarget_ || targetW_ != w || targetH_ != h) {
         if (sceneTarget_) SDL_DestroyTexture(sceneTarget_);
-        sceneTarget_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        sceneTarget_ = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
         targetW_ = w;
         targetH_ = h;
         if (!sceneTarget_) {
@@ -387,11 +946,8 @@ void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
     }
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, sceneTarget_);
-    SDL_Color bg = sdlColor(frame.background);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(r_);
-    drawList(frame.world, 0, 0, fit.scale);
+    drawWorld(frame, 0, frame.world.size(), 0, 0, fit.scale, {0, 0, w, h}, true);
+    SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderTarget(r_, previous);
 
     // A grid over the screen; each vertex samples the frame a little off its place.
@@ -451,38 +1007,106 @@ void SdlCanvas::evict() {
     if (tintAsked_.size() > 64)
         for (auto it = tintAsked_.begin(); it != tintAsked_.end();)
             it = frame_ - it->second > 2 ? tintAsked_.erase(it) : ++it;
-    if (textures_.size() > 256)
-        for (auto it = textures_.begin(); it != textures_.end();) {
-            if (frame_ - it->second.used > 600) {
-                SDL_DestroyTexture(it->second.texture);
-                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
-                it = textures_.erase(it);
+    // Pictures stay until the cache grows large, except sizes of vector art
+    // that are no longer drawn.
+    size_t count = 0;
+    for (auto& [k, list] : textures_) count += list.size();
+    for (auto& [k, list] : textures_) {
+        uint64_t latest = 0;  // the size drawn last stays, for the next time the picture shows
+        for (auto& t : list) latest = std::max(latest, t->used);
+        for (auto it = list.begin(); it != list.end();) {
+            uint64_t idle = frame_ - (*it)->used;
+            if ((list.size() > 1 && idle > 120 && (*it)->used != latest) || (count > 256 && idle > 600)) {
+                SDL_DestroyTexture((*it)->texture);
+                it = list.erase(it);
             } else {
                 ++it;
             }
         }
+    }
+    if (sizeAsked_.size() > 64)
+        for (auto it = sizeAsked_.begin(); it != sizeAsked_.end();)
+            it = frame_ - it->second > 2 ? sizeAsked_.erase(it) : ++it;
+    for (auto it = mirrored_.begin(); it != mirrored_.end();) {
+        if (frame_ - it->second.used > 600) {
+            SDL_DestroyTexture(it->second.texture);
+            it = mirrored_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Blocks of tiles out of view for two seconds go, and at once those of
+    // grids no longer drawn (the room before): their textures serve again.
+    for (auto g = grids_.begin(); g != grids_.end();) {
+        bool gone = g->second.used != frame_;
+        for (auto it = g->second.blocks.begin(); it != g->second.blocks.end();) {
+            if (gone || frame_ - it->second.used > 120) {
+                releaseBlock(it->second.texture);
+                it = g->second.blocks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        g = gone ? grids_.erase(g) : std::next(g);
+    }
+    if (grids_.empty()) {  // no grid at all (a title room): nothing to keep them for
+        for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
+        freeBlocks_.clear();
+    }
 }
 
 void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     ++frame_;
-    rasterScale_ = fit.scale * std::max(1.f, frame.worldScale);
+    stats_ = {};
+    blocksMade_ = 0;
+    screenScale_ = fit.scale;
+    worldScale_ = fit.scale * frame.worldScale;
+    rasteriseAhead(frame, fit.scale);
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
     SDL_Rect view{int(fit.x), int(fit.y), int(std::lround(fit.w)), int(std::lround(fit.h))};
-    if (!frame.ripples.empty()) {
-        drawRipple(frame, fit);
-        SDL_RenderSetClipRect(r_, &view);
-    } else {
-        SDL_RenderSetClipRect(r_, &view);
-        SDL_Color bg = sdlColor(frame.background);
-        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(r_, &view);
-        drawList(frame.world, fit.x, fit.y, fit.scale);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {  // bars around the screen
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
     }
+    if (!frame.ripples.empty()) drawRipple(frame, fit);
+    else drawWorldCached(frame, fit, view);
+    SDL_RenderSetClipRect(r_, &view);
+    cmdClip_ = view;
     drawList(frame.ui, fit.x, fit.y, fit.scale);
+    cmdClip_ = {0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
+    for (auto& [k, r] : ready_)  // rasterised for sizes the frame did not take after all
+        if (r.argb) SDL_FreeSurface(r.argb);
+    ready_.clear();
+    // One prepared picture a frame becomes a texture while the player is
+    // still in this room: the next room's first frame finds them made.
+    PicturePreparer::Job job;
+    Raster raster;
+    bool took = preparer_.takeFinished(job, raster);
+#ifdef __GLIBC__
+    // The rasters were made on other threads, whose memory glibc keeps:
+    // once the last is taken, it is given back.
+    if (!took && tookPrepared_) malloc_trim(0);
+#endif
+    tookPrepared_ = took;
+    if (took) {
+        bool have = false;
+        if (auto it = textures_.find(job.image); it != textures_.end())
+            for (auto& t : it->second) have = have || std::fabs(t->scale - job.scale) < 0.0005f;
+        if (raster.argb && !job.image.empty() && !have) {
+            SDL_ScaleMode mode = job.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+            if (Tex* t = makeTexture(raster, job.image, mode)) {
+                t->key = job.key;
+                t->scale = job.scale;
+                t->sx = float(t->w) / std::max(1.f, job.imageW);
+                t->sy = float(t->h) / std::max(1.f, job.imageH);
+            }
+        }
+        if (raster.argb) SDL_FreeSurface(raster.argb);
+    }
     evict();
 }
 

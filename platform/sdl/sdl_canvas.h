@@ -11,8 +11,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/assets.h"
 #include "platform/render/frame.h"
 #include "platform/render/pictures.h"
+#include "platform/sdl/sdl_main.h"
+#include "platform/sdl/sdl_prepare.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -21,7 +24,10 @@ class Log;
 
 class SdlCanvas {
 public:
-    SdlCanvas(SDL_Renderer* renderer, std::string dataDir, Log* log);
+    // `screenFormat`: the pixel format of what the renderer draws into (the
+    // window's); opaque pictures are kept in it so that copying them is a
+    // plain copy.
+    SdlCanvas(SDL_Renderer* renderer, std::string dataDir, Log* log, Uint32 screenFormat = SDL_PIXELFORMAT_ARGB8888);
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -36,23 +42,70 @@ public:
 
     // Drops every texture (the next frames load them again).
     void dropTextures();
+    // Pictures that will be wanted soon (the rooms the gates of this one lead
+    // to), rasterised on a worker thread for `pixelsPerUnit`; what was asked
+    // before and is not in the list is let go.
+    void prepare(const std::vector<const Picture*>& pictures, float pixelsPerUnit);
+    // Pixels per unit of the world in the last frame.
+    float worldPixelsPerUnit() const { return worldScale_; }
+    // Tile grids drawn from pictures of whole blocks of cells (the default) or
+    // cell by cell; both give the same pixels.
+    void setBakeTiles(bool on) { bakeTiles_ = on; }
+
+    // What the last frame drew.
+    const DrawStats& stats() const { return stats_; }
 
 private:
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         float sx = 1, sy = 1;  // texture pixels per image unit
+        float scale = 1;       // vector art: the pixels per unit it was rasterised at
         uint64_t used = 0;
         std::string key;
-        SDL_Surface* pixels = nullptr;  // software renderer: kept to make tinted copies
         bool opaque = false;            // no see-through pixel: drawn without blending
+        bool readable = false;          // pixels can be read back (software renderer)
+        std::vector<uint64_t> clear;    // one bit per pixel not fully opaque (empty: opaque)
+        int clearStride = 0;            // words per row
+        // Whether every pixel of the rectangle is opaque.
+        bool opaqueIn(const SDL_Rect& r) const;
     };
     struct Text {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t used = 0;
     };
+    // A block of tile cells made into one opaque picture.
+    struct Block {
+        SDL_Texture* texture = nullptr;
+        uint64_t used = 0;
+    };
+    struct GridCache {
+        uint64_t signature = 0;
+        float ppu = 0;
+        std::unordered_map<int64_t, Block> blocks;
+        std::unordered_map<int64_t, bool> opaque;  // whether each block's cells are all opaque
+        std::unordered_map<const PictureRef*, bool> pictureOpaque;  // whether a legend picture covers its cell
+        uint64_t used = 0;
+    };
+    // One block of a grid in this frame: its pixels on the target, and
+    // whether it is drawn as one picture.
+    struct BlockDraw {
+        SDL_Rect rect;
+        int col0, row0;     // first cell (row counted from the top)
+        SDL_Texture* baked = nullptr;
+    };
+
     Tex* texture(const Picture& pic, float pixelsPerUnit);
+    void rasteriseAhead(const Frame& frame, float scale);
+    // Vector art for the size it is drawn at: the exact size once it held for
+    // two frames (or nothing else was there), the nearest rasterised size meanwhile.
+    Tex* textureFor(const Picture& pic, float wantedPixelsPerUnit);
+    Tex* makeTexture(Raster& raster, const std::string& image, SDL_ScaleMode mode);
+    // The size a vector picture is rasterised at for `pixelsPerUnit` (limited to what a texture can hold).
+    static float rasterScale(const Picture& pic, float pixelsPerUnit);
+    static std::string textureKey(const Picture& pic, float scale);
+    SDL_Surface* readPixels(const Tex& t);
     Tex* pixelTexture(const DrawCmd& c);
     // The software renderer blends tinted pictures several times slower than
     // plain ones, so a tint that stays (two requests in a row) gets its own
@@ -62,16 +115,33 @@ private:
     Tex* mirrored(const Tex& base);
     TTF_Font* font(const std::string& name, int px);
     Text* text(const DrawCmd& c, float scale);
+    // World commands [from, to) with the background (or not), the opaque tile
+    // blocks hiding what is behind them.
+    void drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
+                   bool clearBackground);
+    void drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
     void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
     void drawCmd(const DrawCmd& c, float ox, float oy, float scale);
+    // Pixels an image command may touch (before clipping).
+    SDL_Rect bounds(const DrawCmd& c, float ox, float oy, float scale) const;
+    // The blocks of a grid in view; the opaque ones made into pictures.
+    void gridBlocks(const DrawCmd& c, float ox, float oy, float scale, const SDL_Rect& view,
+                    std::vector<BlockDraw>& out);
+    // Draws the cells over a block's rectangle one by one, in grid order,
+    // offset by (dx, dy) pixels, clipped to `clip`.
+    void drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip);
     void drawRipple(const Frame& frame, const ScreenFit& fit);
+    SDL_Texture* blockTexture(int w, int h);
+    void releaseBlock(SDL_Texture* t);
     void evict();
 
     SDL_Renderer* r_;
     std::string dataDir_;
     Log* log_;
+    Uint32 screenFormat_;
     PictureLibrary pictures_;
-    std::unordered_map<std::string, Tex> textures_;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<Tex>>> textures_;  // image -> its sizes
+    std::unordered_map<std::string, uint64_t> sizeAsked_;  // image@scale -> last frame it was wanted
     std::unordered_map<std::string, bool> failed_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Text> texts_;
@@ -82,12 +152,34 @@ private:
     std::unordered_map<const void*, Streamed> streamed_;
     std::unordered_map<std::string, Tex> tinted_;
     std::unordered_map<std::string, uint64_t> tintAsked_;
+    std::unordered_map<std::string, Tex> mirrored_;
+    std::unordered_map<const TileGrid*, GridCache> grids_;
+    std::vector<SDL_Texture*> freeBlocks_;  // block textures to use again
+    int blocksMade_ = 0;                    // this frame
+    bool tookPrepared_ = false;             // a prepared picture became a texture last frame
     bool software_ = false;
+    bool bakeTiles_ = true;
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
-    float rasterScale_ = 1;  // pixels per unit for vector art this frame
+    SDL_Rect cmdClip_{0, 0, 0, 0};  // the clip of the command being drawn (w 0: not known)
+    float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
+    float worldScale_ = 1;   // pixels per unit of the world this frame
+    PicturePreparer preparer_;
+    std::unordered_map<std::string, Raster> ready_;  // rasterised for this frame, not yet made textures
+    // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
+    std::vector<uint64_t> lastKeys_;
+    size_t steadyLen_ = 0;
+    int steadyFrames_ = 0;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropW_ = 0, backdropH_ = 0;
+    size_t backdropLen_ = 0;
+    uint64_t backdropKey_ = 0;
+    std::vector<uint64_t> backdropKeys_;   // the commands in it
+    std::vector<Tex*> backdropTextures_;   // the pictures they drew with
+    bool recordTextures_ = false;
     uint64_t frame_ = 0;
     bool ttf_ = false;
+    DrawStats stats_;
 };
 
 }  // namespace ew

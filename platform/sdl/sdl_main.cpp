@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_audio.h"
@@ -122,8 +124,25 @@ struct Pads {
     }
 };
 
-// Where SDL is not usable on this machine's GPU (llvmpipe under X without a
-// graphics card), the software renderer is three times faster.
+// Whether a GPU is there to render with. Without one (a server, a VM, Xvfb)
+// SDL's OpenGL renderer runs on Mesa's software rasteriser: three times slower
+// than SDL's own software renderer, and Mesa and LLVM stay mapped (about 70 MB)
+// even after that renderer is destroyed, so it is not tried at all.
+bool gpuLikely() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (const char* sw = std::getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && std::string(sw) != "0") return false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("render", 0) == 0 || e.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// A GPU device can still end up on a software GL (a virtual machine's
+// display): then the software renderer is faster.
 bool softwareGl(SDL_Renderer* r) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
@@ -134,6 +153,25 @@ bool softwareGl(SDL_Renderer* r) {
     std::string s = name ? reinterpret_cast<const char*>(name) : "";
     return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
            s.find("Software") != std::string::npos;
+}
+
+// The renderer: a GPU one with vsync where there is a GPU, else (or when the
+// GPU turns out to be emulated) SDL's software renderer. SDL_RENDER_DRIVER
+// still chooses when it is set.
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = asked ? std::string(asked) == "software" : !gpuLikely();
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer && !asked && softwareGl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return renderer;
 }
 
 std::string screenshotName(const std::string& dir) {
@@ -169,12 +207,7 @@ int runOnScreen(Engine& engine, const ScreenOptions& opt) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer && softwareGl(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = makeRenderer(window);
     if (!renderer) {
         engine.log().error(std::string("no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -323,11 +356,10 @@ int runOnScreen(Engine& engine, const ScreenOptions& opt) {
                 engine.log().error("cannot write the screenshot " + opt.screenshotPath);
         if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
 
-        // 60 frames per second: sleep most of the wait, then spin the last bit.
+        // 60 frames per second: the wait is slept (a spinning wait costs as
+        // much CPU as drawing); with vsync the present has waited already.
         double t = double(SDL_GetPerformanceCounter()) / freq;
-        if (nextAt - t > 0.002) SDL_Delay(Uint32((nextAt - t - 0.001) * 1000));
-        while (double(SDL_GetPerformanceCounter()) / freq < nextAt) {
-        }
+        if (nextAt > t) std::this_thread::sleep_for(std::chrono::duration<double>(nextAt - t));
         t = double(SDL_GetPerformanceCounter()) / freq;
         nextAt = std::max(nextAt + frameTime, t);  // a slow frame does not make the next ones rush
     }

@@ -34,6 +34,18 @@ std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height);
 // trailing slash; "" when there is none.
 std::string userDataDir();
 
+// What the last frame of an SDL presenter drew (benchmarks and tests).
+struct DrawStats {
+    int copies = 0;         // texture copies
+    int bakedBlocks = 0;    // blocks of tiles drawn as one picture
+    int tiles = 0;          // tiles drawn one by one
+    int hidden = 0;         // world pictures left out: opaque tiles cover them
+};
+DrawStats lastDrawStats(Presenter& presenter);
+// Tile grids drawn as pictures of whole blocks of cells (the default) or cell
+// by cell: the same pixels. False when the presenter does not draw with SDL.
+bool setTileBlocks(Presenter& presenter, bool on);
+
 // Rasterises SVG text at width x height pixels (aspect kept) into `out`
 // (tools and benchmarks); false when SDL_image cannot read it.
 bool rasterizeSvg(const std::string& svgText, int width, int height, Image* out);

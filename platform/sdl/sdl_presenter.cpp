@@ -2,7 +2,12 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/engine.h"
+#include "platform/render/room_pictures.h"
 #include "platform/sdl/sdl_main.h"
 
 namespace ew {
@@ -10,20 +15,54 @@ namespace ew {
 void SdlPresenterBase::render(Engine& engine) {
     Presenter::render(engine);
     if (!renderer_) return;
-    if (!canvas_) canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.dataDir(), &engine.log());
+    if (!canvas_) canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.dataDir(), &engine.log(), screenFormat());
     int w = 0, h = 0;
     outputSize(w, h);
     fit_ = fitScreen(w, h);
     buildFrame(engine, canvas_->pictures(), fit_.units, frame_);
     canvas_->draw(frame_, fit_);
     present();
+    prepareRoomsAhead(engine);
+}
+
+void SdlPresenterBase::prepareRoomsAhead(Engine& engine) {
+    // A few frames into a room (its own first frames come first), the rooms
+    // it leads to are read and their pictures rasterised on the side.
+    if (engine.currentRoom() != room_) {
+        room_ = engine.currentRoom();
+        framesInRoom_ = 0;
+    }
+    if (++framesInRoom_ != 10) return;
+#ifdef __GLIBC__
+    // The old room's pictures are gone by now: give their memory back.
+    malloc_trim(0);
+#endif
+    std::vector<const Picture*> pics;
+    for (const std::string& next : roomsNamedBy(engine, room_))
+        for (const std::string& name : picturesOfRoom(engine, next))
+            if (const Picture* p = canvas_->pictures().find(name)) pics.push_back(p);
+    canvas_->prepare(pics, canvas_->worldPixelsPerUnit());
 }
 
 void SdlPresenterBase::redraw() {
     if (canvas_) canvas_->draw(frame_, fit_);
 }
 
+DrawStats lastDrawStats(Presenter& presenter) {
+    auto* p = dynamic_cast<SdlPresenterBase*>(&presenter);
+    return p && p->canvas() ? p->canvas()->stats() : DrawStats{};
+}
+
+bool setTileBlocks(Presenter& presenter, bool on) {
+    auto* p = dynamic_cast<SdlPresenterBase*>(&presenter);
+    if (!p || !p->canvas()) return false;
+    p->canvas()->setBakeTiles(on);
+    return true;
+}
+
 // --- offscreen ---------------------------------------------------------------
+
+Uint32 OffscreenPresenter::screenFormat() { return surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888); }
 
 OffscreenPresenter::OffscreenPresenter(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -61,6 +100,8 @@ WindowPresenter::~WindowPresenter() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
+
+Uint32 WindowPresenter::screenFormat() { return SDL_GetWindowPixelFormat(window_); }
 
 void WindowPresenter::outputSize(int& w, int& h) {
     // The drawable size: on high-DPI screens more pixels than window points.

@@ -23,13 +23,17 @@ public:
 
 protected:
     virtual void outputSize(int& w, int& h) = 0;
+    virtual Uint32 screenFormat() = 0;  // the pixel format drawn into
     virtual void present() {}
     void redraw();  // draws the last frame again (a screenshot after presenting)
+    void prepareRoomsAhead(Engine& engine);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
     ScreenFit fit_ = fitScreen(1280, 720);
     Frame frame_;
+    std::string room_;       // the room of the last frame
+    int framesInRoom_ = 0;
 };
 
 class OffscreenPresenter : public SdlPresenterBase {
@@ -41,6 +45,7 @@ public:
 
 protected:
     void outputSize(int& w, int& h) override { w = w_, h = h_; }
+    Uint32 screenFormat() override;
     void present() override { SDL_RenderFlush(renderer_); }
 
 private:
@@ -63,6 +68,7 @@ public:
 
 protected:
     void outputSize(int& w, int& h) override;
+    Uint32 screenFormat() override;
     void present() override { SDL_RenderPresent(renderer_); }
 
 private:

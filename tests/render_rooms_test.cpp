@@ -1,0 +1,38 @@
+// What a room will need on screen, read from the room files: the rooms its
+// gates lead to, and the pictures of a room with its tileset, prefabs and
+// animations (the presenter rasterises them ahead of the room change).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/game.h"
+#include "platform/headless/harness.h"
+#include "platform/render/room_pictures.h"
+
+using namespace ew;
+
+namespace {
+
+bool has(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+TEST(RenderRooms, TheRoomsAheadAndThePicturesTheyUse) {
+    Harness h(Harness::Options{}, game::registerGameTypes);
+    h.engine().log().quiet = true;
+    std::vector<std::string> next = roomsNamedBy(h.engine(), "SCENE_11");
+    for (const char* room : {"scene_10", "scene_1", "scene_12"}) EXPECT_TRUE(has(next, room)) << room;
+    EXPECT_FALSE(has(next, "scene_11")) << "not the room itself";
+    EXPECT_EQ(std::count(next.begin(), next.end(), "scene_12"), 1);
+
+    std::vector<std::string> pics = picturesOfRoom(h.engine(), "scene_12");
+    for (const char* pic : {"art/backgrounds/sewers_far.svg",  // the room's own
+                            "art/sewers.svg#wall",              // its tileset
+                            "art/hero.sheet.json#0"})           // a prefab's animation
+        EXPECT_TRUE(has(pics, pic)) << pic;
+    EXPECT_EQ(std::count(pics.begin(), pics.end(), "art/sewers.svg#wall"), 1);
+    EXPECT_TRUE(picturesOfRoom(h.engine(), "no_such_room").empty());
+    EXPECT_TRUE(roomsNamedBy(h.engine(), "../rooms/scene_11").empty());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Tile grids drawn from made-once blocks of cells give the pixels of the
+// cells drawn one by one: opaque blocks, blocks with holes and see-through
+// tiles, pictures taller than their cell, layers behind, several screen sizes
+// and camera positions, and a tile that changes. The back of a still world,
+// drawn once, gives the pixels of every frame drawn whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/tile_grid.h"
+#include "platform/sdl/sdl_main.h"
+#include "render_test_util.h"
+
+using namespace ew;
+
+namespace {
+
+// 48 x 30 cells of wall with a hole (see-through to the layer behind), moss
+// over the wall, tall pictures that grow into the row above, and a sprite in front.
+std::string tileRoom(float cameraX, float cameraY) {
+    std::string rows;
+    for (int r = 0; r < 30; ++r) {
+        std::string row(48, '#');
+        for (int c = 0; c < 48; ++c) {
+            if (r >= 6 && r < 14 && c >= 20 && c < 27) row[size_t(c)] = ' ';
+            else if ((r * 7 + c * 3) % 97 == 0) row[size_t(c)] = 'm';
+            else if ((r + c) % 5 == 0) row[size_t(c)] = 'd';
+            else if (r % 9 == 4 && c % 13 == 2) row[size_t(c)] = 'T';
+        }
+        rows += (r ? ",\"" : "\"") + row + "\"";
+    }
+    return R"({"tiles": {"origin": [-40, -24], "size": 16, "order": -10, "legend": {
+                 "#": {"picture": "art/tiles.svg#wall"}, "d": {"picture": "art/tiles.svg#dark"},
+                 "m": {"picture": "art/tiles.svg#moss"}, "T": {"picture": "art/tiles.svg#tall"}, " ": {}},
+               "rows": [)" + rows + R"(]},
+             "objects": [
+               {"name": "Main Camera", "position": [)" + std::to_string(cameraX) + ", " + std::to_string(cameraY) +
+           R"(], "behaviours": [{"type": "Camera"}]},
+               {"name": "far", "position": [320, 180], "behaviours": [
+                 {"type": "SpriteRenderer", "picture": "art/layer.svg", "sortingLayer": "Sky"},
+                 {"type": "Parallax", "scroll": [0.3, 1]}]},
+               {"name": "front", "position": [330, 190], "behaviours": [
+                 {"type": "SpriteRenderer", "picture": "art/strip.sheet.json#1", "order": 5, "color": [1, 1, 1, 0.6]}]}]})";
+}
+
+Image draw(test::RenderWorld& w, bool blocks) {
+    EXPECT_TRUE(setTileBlocks(w.engine().presenter(), blocks));
+    w.h.step(1);
+    Image img;
+    EXPECT_TRUE(w.engine().presenter().capture(img));
+    return img;
+}
+
+int differing(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
+    struct Case {
+        int width, height;
+        float cameraX, cameraY;
+    } cases[] = {
+        {1280, 720, 320, 180},          // whole units
+        {1280, 720, 331.37f, 203.81f},  // between pixels, the hole in view
+        {1280, 720, 150.25f, 120.5f},   // on half pixels
+        {1920, 1080, 333.3f, 190.7f},   // 3 pixels per unit
+        {640, 360, 345.6f, 171.2f},     // 1 pixel per unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " camera " + std::to_string(c.cameraX) +
+                     ", " + std::to_string(c.cameraY));
+        test::RenderWorld w;
+        w.engine().setPresenter(makeOffscreenPresenter(c.width, c.height));
+        ASSERT_TRUE(w.room(tileRoom(c.cameraX, c.cameraY)));
+        w.h.step(1);  // the canvas exists after the first frame
+        Image one = draw(w, false), blocks = draw(w, true);
+        EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
+        EXPECT_EQ(differing(one, blocks), 0);
+        EXPECT_TRUE(w.engine().log().lines().empty()) << w.engine().log().lines().front();
+    }
+}
+
+TEST(RenderTiles, ATileThatChangesIsDrawnAnew) {
+    test::RenderWorld w;
+    w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+    ASSERT_TRUE(w.room(tileRoom(320, 180)));
+    w.h.step(1);
+    Image before = draw(w, true);
+    auto* grid = w.engine().scene().find("Tiles")->get<TileGrid>();
+    ASSERT_NE(grid, nullptr);
+    for (std::string& row : grid->rows) row.replace(30, 4, "dddd");  // a column of the view turns dark
+    Image blocks = draw(w, true), one = draw(w, false);
+    EXPECT_GT(differing(before, blocks), 0);
+    EXPECT_EQ(differing(one, blocks), 0);
+}
+
+TEST(RenderTiles, AStillBackIsDrawnOnceUntilItChanges) {
+    test::RenderWorld w;
+    w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+    ASSERT_TRUE(w.room(tileRoom(331.37f, 203.81f)));
+    w.h.step(1);
+    Image whole = draw(w, true);
+    int copiesWhole = lastDrawStats(w.engine().presenter()).copies;
+    w.h.step(40);
+    Image still = draw(w, true);
+    EXPECT_LT(lastDrawStats(w.engine().presenter()).copies, copiesWhole) << "the back comes in one copy";
+    EXPECT_EQ(differing(whole, still), 0);
+    // The far layer moves: drawn whole again, then once more from a new picture.
+    w.obj("far")->setPosition(Vec2{333, 180});
+    Image moved = draw(w, true);
+    w.h.step(40);
+    Image stillAgain = draw(w, true);
+    EXPECT_GT(differing(still, moved), 0);
+    EXPECT_EQ(differing(moved, stillAgain), 0);
+}
+
+}  // namespace
