@@ -128,11 +128,14 @@ BENCHMARK(BM_RenderScene1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // inflate): a reveal that stutters shows here.
 void BM_WalkRoomChanges(benchmark::State& state) {
     const char* file = state.range(0) ? "catacomb_run.txt" : "journey.txt";
-    const int frames = state.range(0) ? 14650 : 8468;
     std::optional<std::string> text = readFile(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + file);
     std::string error;
     auto script = text ? parseInputScript(*text, file, error) : std::nullopt;
     if (!script) return state.SkipWithError("no walk script");
+    // As long as the command in the recording's header plays it.
+    const size_t at = text->find("--frames ");
+    const int frames = at == std::string::npos ? 0 : std::atoi(text->c_str() + at + 9);
+    if (frames <= 0) return state.SkipWithError("the walk script's header gives no --frames");
     double longestChange = 0, longestElse = 0, cpuChange = 0, cpuElse = 0;
     auto threadMs = [] {
         timespec ts{};
