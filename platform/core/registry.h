@@ -11,6 +11,7 @@
 // The same table fills fields from room data, copies them when a template is
 // spawned, writes them into state dumps and reports unknown names.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,17 @@ using RemapFn = std::function<GameObject*(GameObject*)>;
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// The largest magnitude of a number with a fraction in a data file. Positions,
+// sizes, speeds and times of rooms stay far below it, and the physics and the
+// renderer stay exact up to it; beyond it (1e39 turns into infinity as a float)
+// a value is refused.
+inline constexpr double kMaxFileNumber = 1e6;
+
+// Reads a finite number within +-kMaxFileNumber; the error text, or "".
+std::string readNumber(const Json& j, double& out);
+// Reads a whole number within [lo, hi]; the error text, or "".
+std::string readWhole(const Json& j, long long lo, long long hi, long long& out);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static std::string read(const Json& j, T& out, LoadContext&) {
@@ -56,11 +68,17 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (!j.is_boolean()) return "expected true or false";
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) return "expected a whole number";
-            out = j.get<T>();
+            static_assert(sizeof(T) < sizeof(long long) || std::is_signed_v<T>, "whole numbers up to 63 bits");
+            long long v = 0;
+            if (std::string e = readWhole(j, (long long)std::numeric_limits<T>::min(),
+                                          (long long)std::numeric_limits<T>::max(), v);
+                !e.empty())
+                return e;
+            out = T(v);
         } else {
-            if (!j.is_number()) return "expected a number";
-            out = j.get<T>();
+            double v = 0;
+            if (std::string e = readNumber(j, v); !e.empty()) return e;
+            out = T(v);
         }
         return {};
     }
@@ -79,6 +97,7 @@ struct FieldCodec<std::string> {
     static void remap(std::string&, const RemapFn&) {}
 };
 
+// Reads [x, y] (n 2) or [x, y] / [x, y, z] (n 3) of numbers as readNumber takes them.
 std::string readVec(const Json& j, float* out, int n);
 
 template <>
