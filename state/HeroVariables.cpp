@@ -95,6 +95,13 @@ AudioSource* player(const ObjectRef& ref) { return ref ? ref->get<AudioSource>()
 
 HeroVariables* heroVariables(const ObjectRef& ref) { return ref ? ref->get<HeroVariables>() : nullptr; }
 
+void declareSaveFormat(Registry& r) {
+    for (const SavedFlag& f : kSavedFlags) r.saveKey(f.key, Prefs::Kind::Int);
+    for (const char* key : {"potionActive", "roomId", "manualLeft", "gametime", "lastrun", "death", "shots"})
+        r.saveKey(key, Prefs::Kind::Int);
+    for (const char* key : {"roomname", "items", "firstrun"}) r.saveKey(key, Prefs::Kind::Text);
+}
+
 void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
     t.field("mobileUI", &HV::mobileUI)
         .field("specialFX", &HV::specialFX)

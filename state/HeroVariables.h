@@ -129,5 +129,7 @@ private:
 
 // The game state behind a reference to "HeroVariables", or nullptr when there is none.
 HeroVariables* heroVariables(const ObjectRef& ref);
+// Declares the save format: the keys the game state keeps and what each holds.
+void declareSaveFormat(Registry& r);
 
 }  // namespace ew::game

@@ -15,6 +15,7 @@ void registerStateTypes(Registry& r) {
     r.add<restartFromLastSaved>("restartFromLastSaved");
     r.add<LoadSavedGane>("LoadSavedGane");
     r.add<SaveGameBehavior>("SaveGameBehavior");
+    declareSaveFormat(r);
 }
 
 }  // namespace ew::game

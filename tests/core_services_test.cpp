@@ -196,6 +196,7 @@ TEST(Prefs, DamagedFileIsKeptAsideAndReported) {
     TempFolder dir("prefs_damaged");
     std::string path = dir.file("save.json");
     dir.write("save.json.damaged", "an older damaged file");
+    int copy = 2;
     for (auto [text, fault] : cases) {
         dir.write("save.json", text);
         FilePrefs p(path);
@@ -203,8 +204,12 @@ TEST(Prefs, DamagedFileIsKeptAsideAndReported) {
         EXPECT_NE(p.problem().find(fault), std::string::npos) << p.problem();
         EXPECT_TRUE(p.values().empty());
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(dir.read("save.json.damaged"), text);
+        // Each damaged file is kept under the next free number; none replaces another.
+        const std::string aside = "save.json.damaged." + std::to_string(copy++);
+        EXPECT_EQ(dir.read(aside), text);
+        EXPECT_NE(p.problem().find(aside), std::string::npos) << p.problem();
     }
+    EXPECT_EQ(dir.read("save.json.damaged"), "an older damaged file");
 }
 
 TEST(Prefs, FailedSaveKeepsTheOldFile) {

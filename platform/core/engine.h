@@ -67,6 +67,9 @@ public:
     void setApp(std::unique_ptr<AppServices> a);
     void setAchievements(std::unique_ptr<Achievements> a);
     void setPrefs(std::unique_ptr<Prefs> p);
+    // Writes the store if it changed. A failure is logged (once until a save
+    // works again) and returns false; the save on disk stays the last good one.
+    bool savePrefs();
 
     // Asks for a room by name (case-insensitive). It loads at the start of the
     // next frame. A name that is not a room is refused: logged, returns false.
@@ -111,6 +114,8 @@ private:
     std::optional<std::string> pendingRoom_;
     std::string currentRoom_;
     bool quit_ = false;
+    bool saveFormatChecked_ = false;
+    std::string lastSaveError_;  // logged once, until a save succeeds again
 };
 
 }  // namespace ew

@@ -26,6 +26,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/core/prefs.h"
 
 namespace ew {
 
@@ -308,8 +309,14 @@ public:
     // Makes a behaviour of the named type, with its defaults, not attached to anything.
     std::unique_ptr<Behaviour> create(std::string_view name) const;
 
+    // The keys of the save the game keeps and what each holds, declared once by
+    // the game; the engine checks the save read against them before the first room.
+    void saveKey(const std::string& key, Prefs::Kind kind) { saveFormat_[key] = kind; }
+    const Prefs::Format& saveFormat() const { return saveFormat_; }
+
 private:
     std::map<std::string, TypeInfo, std::less<>> types_;
+    Prefs::Format saveFormat_;
 };
 
 }  // namespace ew
