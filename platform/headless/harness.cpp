@@ -126,6 +126,11 @@ nlohmann::json Harness::dumpObject(const GameObject& obj) {
     return j;
 }
 
+std::string Harness::dumpText() const {
+    // Text of the save, the log or the objects need not be UTF-8: such bytes are written as U+FFFD.
+    return dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 nlohmann::json Harness::dump() const {
     nlohmann::json j;
     const Time& t = engine_->time();
