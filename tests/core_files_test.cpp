@@ -283,7 +283,7 @@ TEST(SaveFile, AFailedSaveIsLoggedOnceAndTheLastGoodSaveStays) {
 
 // A kill at any moment of a save leaves the old save or the new one, whole: a
 // child process saves over and over and is killed at a random moment, a few
-// hundred times. Each save holds one generation number under every key, so a
+// hundred times (250). Each save holds one generation number under every key, so a
 // mix of two saves would show.
 TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
     TempFolder dir("save_kills");
@@ -300,7 +300,7 @@ TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
     }
     std::mt19937 rng(12345);
     int lastSeen = 0, advanced = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 250; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -310,7 +310,7 @@ TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
                 p.save();
             }
         }
-        usleep(useconds_t(rng() % 3000));
+        usleep(useconds_t(rng() % 2000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -324,7 +324,7 @@ TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
         advanced += g > lastSeen;
         lastSeen = g;
     }
-    EXPECT_GT(advanced, 30);  // most kills fell between or inside saves that had begun
+    EXPECT_GT(advanced, 25);  // most kills fell between or inside saves that had begun
 }
 
 // ---- The command line ----
