@@ -282,9 +282,9 @@ TEST(SaveFile, AFailedSaveIsLoggedOnceAndTheLastGoodSaveStays) {
 }
 
 // A kill at any moment of a save leaves the old save or the new one, whole: a
-// child process saves over and over and is killed at a random moment, a few
-// hundred times (250). Each save holds one generation number under every key, so a
-// mix of two saves would show.
+// child process saves over and over and is killed at a random moment, 250
+// times (40 under the sanitizers). Each save holds one generation number
+// under every key, so a mix of two saves would show.
 TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
     TempFolder dir("save_kills");
     const std::string path = dir.file("save.json");
@@ -298,33 +298,45 @@ TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
         fill(first, 0);
         ASSERT_TRUE(first.save());
     }
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 40;  // each round of a sanitized process is about fifteen times slower
+#else
+    constexpr int kRounds = 250;
+#endif
     std::mt19937 rng(12345);
-    int lastSeen = 0, advanced = 0;
-    for (int round = 0; round < 250; ++round) {
+    int lastSeen = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved[0]);
             FilePrefs p(path);
             for (int g = p.getInt("k0") + 1;; ++g) {
                 fill(p, g);
                 p.save();
+                if (write(saved[1], "s", 1) != 1) _exit(1);  // one save done: the kill may come at any moment now
             }
         }
-        usleep(useconds_t(rng() % 2000));
+        close(saved[1]);
+        char byte;
+        ASSERT_EQ(read(saved[0], &byte, 1), 1) << "round " << round;
+        usleep(useconds_t(rng() % 1500));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(saved[0]);
 
         FilePrefs after(path);
         ASSERT_EQ(after.problem(), "") << "round " << round;
         const int g = after.getInt("k0", -1);
-        ASSERT_GE(g, lastSeen) << "round " << round;
+        ASSERT_GT(g, lastSeen) << "round " << round;
         for (int k = 1; k < kKeys; ++k) ASSERT_EQ(after.getInt("k" + std::to_string(k), -1), g) << "round " << round;
         ASSERT_EQ(after.getString("padding"), std::string(4000, char('a' + g % 26)));
-        advanced += g > lastSeen;
         lastSeen = g;
     }
-    EXPECT_GT(advanced, 25);  // most kills fell between or inside saves that had begun
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
 
 // ---- The command line ----
