@@ -2,19 +2,21 @@
 # A longer fuzzing campaign over every fuzz/*.cpp target, before a stop that
 # touched a parser:
 #
-#   scripts/fuzz.sh MINUTES [JOBS]
+#   scripts/fuzz.sh MINUTES [JOBS [TARGET...]]
 #
-# Each target runs MINUTES minutes (JOBS targets at a time, 5 by default) under
+# Each target (all of them, or the ones named) runs MINUTES minutes (JOBS targets at a time, 5 by default) under
 # AddressSanitizer and UndefinedBehaviorSanitizer, keeping its corpus in
 # build-fuzz/corpus/NAME and any crash in build-fuzz/artifacts/NAME/. At the
 # end a table gives, per target, the runs, the coverage (edges and features),
 # the corpus size and the crashes; the exit status is 1 when any target crashed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-minutes=${1:?usage: scripts/fuzz.sh MINUTES [JOBS]}
+minutes=${1:?usage: scripts/fuzz.sh MINUTES [JOBS [TARGET...]]}
 jobs=${2:-5}
+shift $(($# < 2 ? $# : 2))
 . scripts/fuzz_common.sh
 fuzz_build 6
+[ $# -eq 0 ] || fuzzers="$*"
 seconds=$((minutes * 60))
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

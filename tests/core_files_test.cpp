@@ -76,7 +76,7 @@ TEST(RoomFiles, BrokenAndHostileRoomsAreRefusedWithTheFieldNamed) {
         {"tile size of 2000", R"({"tiles": {"size": 2000, "legend": {"#": {"solid": true}}, "rows": ["##"]}})",
          "size: must be above 0 and at most 1024"},
         {"whole number of 2147483648", R"({"objects": [{"name": "v", "behaviours": [{"type": "HeroVariables", "hearts": 2147483648}]}]})",
-         "HeroVariables.hearts: 2147483648 is beyond the range of whole numbers here (-2147483648 to 2147483647)"},
+         "HeroVariables.hearts: 2147483648 is beyond the range of whole numbers here (-1000000 to 1000000)"},
         {"gravity of 1e39", R"({"gravity": [0, -1e39]})", "gravity: -1e+39 is beyond"},
         {"children 7,000 deep", R"({"objects": [)" + nested(R"({"name": "c", "children": [)", "]}", 7000, R"({"name": "c"})") + "]}",
          "fuzz.json: line 1, column 851: nested deeper than 64"},

@@ -10,6 +10,7 @@
 //
 // The same table fills fields from room data, copies them when a template is
 // spawned, writes them into state dumps and reports unknown names.
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -51,10 +52,10 @@ using RemapFn = std::function<GameObject*(GameObject*)>;
 template <class T, class Enable = void>
 struct FieldCodec;
 
-// The largest magnitude of a number with a fraction in a data file. Positions,
-// sizes, speeds and times of rooms stay far below it, and the physics and the
-// renderer stay exact up to it; beyond it (1e39 turns into infinity as a float)
-// a value is refused.
+// The largest magnitude of a number in a data file, whole or not. Positions,
+// sizes, speeds, times and counts of rooms stay far below it, the physics and
+// the renderer stay exact up to it, and game code counting on from it cannot
+// overflow; beyond it (1e39 turns into infinity as a float) a value is refused.
 inline constexpr double kMaxFileNumber = 1e6;
 
 // Reads a finite number within +-kMaxFileNumber; the error text, or "".
@@ -69,12 +70,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (!j.is_boolean()) return "expected true or false";
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            static_assert(sizeof(T) < sizeof(long long) || std::is_signed_v<T>, "whole numbers up to 63 bits");
+            // Within the field's type and within +-kMaxFileNumber, so that counting on from a value never overflows.
+            constexpr long long bound = (long long)kMaxFileNumber;
+            constexpr long long lo = std::max<long long>((long long)std::numeric_limits<T>::min(), -bound);
+            constexpr long long hi = (long long)std::min<unsigned long long>(std::numeric_limits<T>::max(), bound);
             long long v = 0;
-            if (std::string e = readWhole(j, (long long)std::numeric_limits<T>::min(),
-                                          (long long)std::numeric_limits<T>::max(), v);
-                !e.empty())
-                return e;
+            if (std::string e = readWhole(j, lo, hi, v); !e.empty()) return e;
             out = T(v);
         } else {
             double v = 0;
