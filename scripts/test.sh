@@ -26,7 +26,7 @@ stage "fuzzers (bounded)"
 # the default), with its seeds, dictionary and the game's files of its kind.
 . scripts/fuzz_common.sh
 fuzz_build "$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for name in $fuzzers; do
   mkdir -p "build-fuzz/corpus/$name" "build-fuzz/artifacts/$name"
   # shellcheck disable=SC2046
