@@ -13,6 +13,10 @@
 #include "platform/sdl/sdl_main.h"
 #include "platform/services.h"
 
+// SDL keeps its last error text in memory of its own thread that it frees
+// only at exit: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
+
 namespace fuzz {
 
 inline int drawPicture(const uint8_t* data, size_t size, const std::string& file) {

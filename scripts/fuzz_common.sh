@@ -24,7 +24,6 @@ fuzz_options() {
   local name=$1
   if [ -f "fuzz/$name.dict" ]; then echo "-dict=fuzz/$name.dict"
   elif [ "${name#fuzz_picture}" = "$name" ]; then echo "-dict=fuzz/json.dict"
-  else echo "-detect_leaks=0"  # SDL keeps its error text in memory it frees only at exit
   fi
   echo "-timeout=10 -rss_limit_mb=2048 -max_len=65536"
 }
