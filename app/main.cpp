@@ -77,9 +77,14 @@ bool parseArgs(int argc, char** argv, Args& a) {
         else if (s == "--seed") ok = nextInt(a.seed, std::numeric_limits<uint64_t>::max());
         else if (s == "--screenshot") ok = nextInt(a.screenshotFrame, kMaxFrames - 1) && next(a.screenshotPath);
         else if (s == "--size") {
+            // WxH, each side read whole (a side beyond the range of numbers is refused, never cut).
             std::string v;
-            ok = next(v) && std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) == 2 && a.width >= 160 &&
-                 a.height >= 120 && a.width <= 7680 && a.height <= 4320;
+            char* end = nullptr;
+            ok = next(v);
+            long w = ok ? std::strtol(v.c_str(), &end, 10) : 0;
+            long hgt = ok && *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
+            ok = ok && *end == '\0' && w >= 160 && hgt >= 120 && w <= 7680 && hgt <= 4320;
+            if (ok) a.width = int(w), a.height = int(hgt);
         }
         else if (s == "--help" || s == "-h") { usage(); std::exit(0); }
         else ok = false;

@@ -358,6 +358,7 @@ TEST(CommandLine, FrameCountsAndScriptsOutOfRangeAreRefusedWithAMessage) {
         {"--screenshot 2147483647 x.png", "--screenshot: expected a whole number from 0 to 999999999"},
         {"--seed 18446744073709551616", "--seed: expected a whole number"},
         {"--room scene_1 --frames 1 --input /dev/zero", "/dev/zero: larger than 16 MiB"},
+        {"--size 4294968576x720", "bad option \"--size\""},
     };
     for (auto [args, message] : cases) {
         std::string out = dir.file("out.txt");
