@@ -1,9 +1,13 @@
 // Emberwhip: the game executable. Without options it opens the game window;
 // --headless runs the same game without window or sound, for tests and bug reports.
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "game/game.h"
@@ -23,10 +27,14 @@ void usage() {
 #define EMBERWHIP_TOUCH_DEFAULT 0
 #endif
 
+// Headless runs and screenshot frames go up to this many frames (about 193 days of game time).
+constexpr long long kMaxFrames = 1000000000;
+
 struct Args {
     bool headless = false, touch = EMBERWHIP_TOUCH_DEFAULT, fullscreen = false;
     std::string room = ew::game::kFirstRoom, data, input, dump, prefs, screenshotPath;
     int frames = 600, screenshotFrame = -1, width = 1280, height = 720;
+    static_assert(kMaxFrames <= std::numeric_limits<int>::max());
     uint64_t seed = 0x5eed;
 };
 
@@ -38,12 +46,18 @@ bool parseArgs(int argc, char** argv, Args& a) {
             out = argv[++i];
             return true;
         };
-        auto nextInt = [&](auto& out) {
+        // A whole number from 0 to `max`, all of the argument; anything else is refused with a message.
+        auto nextInt = [&](auto& out, unsigned long long max) {
             std::string v;
             if (!next(v)) return false;
             char* end = nullptr;
-            long long n = std::strtoll(v.c_str(), &end, 10);
-            if (!end || *end || n < 0) return false;
+            errno = 0;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || *end || errno == ERANGE || n > max) {
+                std::fprintf(stderr, "emberwhip: %s: expected a whole number from 0 to %llu, not \"%s\"\n", s.c_str(),
+                             max, v.c_str());
+                return false;
+            }
             out = static_cast<std::remove_reference_t<decltype(out)>>(n);
             return true;
         };
@@ -56,13 +70,18 @@ bool parseArgs(int argc, char** argv, Args& a) {
         else if (s == "--input") ok = next(a.input);
         else if (s == "--dump") ok = next(a.dump);
         else if (s == "--prefs") ok = next(a.prefs);
-        else if (s == "--frames") ok = nextInt(a.frames);
-        else if (s == "--seed") ok = nextInt(a.seed);
-        else if (s == "--screenshot") ok = nextInt(a.screenshotFrame) && next(a.screenshotPath);
+        else if (s == "--frames") ok = nextInt(a.frames, kMaxFrames);
+        else if (s == "--seed") ok = nextInt(a.seed, std::numeric_limits<uint64_t>::max());
+        else if (s == "--screenshot") ok = nextInt(a.screenshotFrame, kMaxFrames - 1) && next(a.screenshotPath);
         else if (s == "--size") {
+            // WxH, each side read whole (a side beyond the range of numbers is refused, never cut).
             std::string v;
-            ok = next(v) && std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) == 2 && a.width >= 160 &&
-                 a.height >= 120 && a.width <= 7680 && a.height <= 4320;
+            char* end = nullptr;
+            ok = next(v);
+            long w = ok ? std::strtol(v.c_str(), &end, 10) : 0;
+            long hgt = ok && *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
+            ok = ok && *end == '\0' && w >= 160 && hgt >= 120 && w <= 7680 && hgt <= 4320;
+            if (ok) a.width = int(w), a.height = int(hgt);
         }
         else if (s == "--help" || s == "-h") { usage(); std::exit(0); }
         else ok = false;
@@ -107,7 +126,7 @@ int runHeadless(const Args& a) {
     }
     if (!a.dump.empty()) {
         std::ofstream out(a.dump);
-        out << h.dump().dump(2) << "\n";
+        out << h.dumpText();
         if (!out) {
             std::fprintf(stderr, "emberwhip: %s: cannot be written\n", a.dump.c_str());
             return 2;

@@ -22,18 +22,18 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 stage "fuzzers (bounded)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERWHIP_FUZZ=ON \
-  -DEMBERWHIP_TESTS=OFF -DEMBERWHIP_ASSETS=OFF -DEMBERWHIP_WERROR=ON >/dev/null
-fuzzers=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
-cmake --build build-fuzz -j "$jobs" --target rooms_data $fuzzers
+# Every fuzz/*.cpp target in turn, FUZZ_SECONDS each (11 targets: under 3 min at
+# the default), with its seeds, dictionary and the game's files of its kind.
+. scripts/fuzz_common.sh
+fuzz_build "$jobs"
+export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for name in $fuzzers; do
-  f="build-fuzz/$name"
-  mkdir -p "build-fuzz/corpus/$(basename "$f")"
-  seeds=()
-  [ -d "fuzz/seeds/$(basename "$f")" ] && seeds=("fuzz/seeds/$(basename "$f")")
-  "$f" -max_total_time="${FUZZ_SECONDS:-15}" -timeout=5 -rss_limit_mb=2048 "build-fuzz/corpus/$(basename "$f")" \
-    "${seeds[@]}" 2>"build-fuzz/$(basename "$f").log" || { tail -40 "build-fuzz/$(basename "$f").log"; exit 1; }
-  echo "$(basename "$f"): $(grep -o 'Done [0-9]* runs' "build-fuzz/$(basename "$f").log" || echo ran)"
+  mkdir -p "build-fuzz/corpus/$name" "build-fuzz/artifacts/$name"
+  # shellcheck disable=SC2046
+  "build-fuzz/$name" -max_total_time="${FUZZ_SECONDS:-15}" $(fuzz_options "$name") \
+    -artifact_prefix="build-fuzz/artifacts/$name/" "build-fuzz/corpus/$name" $(fuzz_seeds "$name") \
+    2>"build-fuzz/$name.log" || { tail -40 "build-fuzz/$name.log"; exit 1; }
+  echo "$name: $(grep -o 'Done [0-9]* runs' "build-fuzz/$name.log" || echo ran)"
 done
 stage "done"
 echo "All tests passed."

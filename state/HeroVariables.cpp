@@ -148,6 +148,13 @@ std::string resumeRoom(const std::string& saved, const std::function<bool(const 
     return {};
 }
 
+void declareSaveFormat(Registry& r) {
+    for (const SavedFlag& f : kSavedFlags) r.saveKey(f.key, Prefs::Kind::Int);
+    for (const char* key : {"potionActive", "roomId", "manualLeft", "gametime", "lastrun", "death", "shots"})
+        r.saveKey(key, Prefs::Kind::Int);
+    for (const char* key : {"roomname", "items", "firstrun"}) r.saveKey(key, Prefs::Kind::Text);
+}
+
 void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
     t.field("mobileUI", &HV::mobileUI)
         .field("specialFX", &HV::specialFX)

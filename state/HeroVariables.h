@@ -136,6 +136,8 @@ private:
 
 // The game state behind a reference to "HeroVariables", or nullptr when there is none.
 HeroVariables* heroVariables(const ObjectRef& ref);
+// Declares the save format: the keys the game state keeps and what each holds.
+void declareSaveFormat(Registry& r);
 
 // Music by room. Each frame the game state looks at the room's name
 // (LevelDetails.currentSceneName) and keeps the room's track playing on its

@@ -29,6 +29,7 @@ void SaveGameBehavior::declare(TypeBuilder<SaveGameBehavior>& t) {
         .field("button", &SaveGameBehavior::button)
         .field("sign", &SaveGameBehavior::sign)
         .field("effect", &SaveGameBehavior::effect)
+        .field("unsaved", &SaveGameBehavior::unsaved)
         .field("save_level", &SaveGameBehavior::save_level)
         .field("mobile", &SaveGameBehavior::mobile)
         .field("nearStatue", &SaveGameBehavior::nearStatue)
@@ -69,12 +70,15 @@ void SaveGameBehavior::SaveGame() {
     if (!hv) return;
     holdHero(hero, true);
     if (gui) gui->call("hideAll");
-    show(sign, true);
+    hv->savePosition(save_level);
+    const bool saved = engine().savePrefs();
+    if (!saved) engine().log().error(object().path() + ": the statue could not save the game");
+    show(sign, saved);
+    show(unsaved, !saved);
     show(effect, true);
     // A second press while saving starts a second ending; the first one to
     // finish lets the hero go.
     startSequence(endSave());
-    hv->savePosition(save_level);
     if (hv->fxActive)
         if (AudioSource* src = audio ? audio->get<AudioSource>() : nullptr) {
             src->clip = sound;
@@ -85,6 +89,7 @@ void SaveGameBehavior::SaveGame() {
 Sequence SaveGameBehavior::endSave() {
     co_await wait(1.5);
     show(sign, false);
+    show(unsaved, false);
     show(effect, false);
     holdHero(hero, false);
     MobileBehavior* touch = gui ? gui->get<MobileBehavior>() : nullptr;

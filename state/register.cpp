@@ -19,6 +19,7 @@ void registerStateTypes(Registry& r) {
     r.add<SaveGameBehavior>("SaveGameBehavior");
     r.add<gameOverBehavior>("gameOverBehavior");
     r.add<RestartGame>("RestartGame");
+    declareSaveFormat(r);
 }
 
 }  // namespace ew::game

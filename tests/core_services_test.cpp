@@ -11,40 +11,12 @@
 #include "platform/core/math.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace ew;
 
-namespace {
-
-// A fresh folder under the test temp dir, removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name)
-        : path_(fs::path(testing::TempDir()) / ("emberwhip_" + name)) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path path_;
-};
-
-}  // namespace
+using test::TempFolder;
 
 // ---- Maths ----
 
@@ -223,6 +195,7 @@ TEST(Prefs, DamagedFileIsKeptAsideAndReported) {
     TempFolder dir("prefs_damaged");
     std::string path = dir.file("save.json");
     dir.write("save.json.damaged", "an older damaged file");
+    int copy = 2;
     for (auto [text, fault] : cases) {
         dir.write("save.json", text);
         FilePrefs p(path);
@@ -230,8 +203,12 @@ TEST(Prefs, DamagedFileIsKeptAsideAndReported) {
         EXPECT_NE(p.problem().find(fault), std::string::npos) << p.problem();
         EXPECT_TRUE(p.values().empty());
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(dir.read("save.json.damaged"), text);
+        // Each damaged file is kept under the next free number; none replaces another.
+        const std::string aside = "save.json.damaged." + std::to_string(copy++);
+        EXPECT_EQ(dir.read(aside), text);
+        EXPECT_NE(p.problem().find(aside), std::string::npos) << p.problem();
     }
+    EXPECT_EQ(dir.read("save.json.damaged"), "an older damaged file");
 }
 
 TEST(Prefs, FailedSaveKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "game/game.h"
@@ -14,6 +15,7 @@
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
 #include "state/SaveGameBehavior.h"
+#include "temp_folder.h"
 
 using namespace ew;
 using ew::game::HeroVariables;
@@ -23,11 +25,11 @@ using ew::game::SaveGameBehavior;
 namespace {
 
 struct StatueRoom {
-    Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
-                  game::registerGameTypes(r);
-              }};
+    Harness h;
 
-    StatueRoom() {
+    // `savePath` empty: the save is kept in memory.
+    explicit StatueRoom(const std::string& savePath = "")
+        : h(Harness::Options{"", savePath, 1}, [](Registry& r) { game::registerGameTypes(r); }) {
         h.engine().log().quiet = true;
         EXPECT_TRUE(h.loadRoom("scene_2"));
         h.step(2);
@@ -149,3 +151,33 @@ TEST(SaveStatue, AContinueAfterSavingResumesInTheRoomBesideTheStatue) {
 }
 
 }  // namespace
+
+// A save that cannot be written: the statue shows its notice instead of the
+// sign, the log names the file, and the save from before stays as it was.
+TEST(SaveStatue, ASaveThatCannotBeWrittenIsShownAndTheOldSaveStays) {
+    test::TempFolder dir("statue_unsaved");
+    dir.write("save.json", "{\"roomname\": \"scene_1\"}");
+    StatueRoom room(dir.file("save.json"));
+    room.h.step(2);
+    const std::string before = dir.read("save.json");
+    std::filesystem::create_directory(dir.file("save.json.tmp"));  // nothing can be written (even as root)
+    room.walkToStatue();
+    room.pressUse();
+
+    EXPECT_TRUE(room.obj("save_statue/unsaved").activeInHierarchy());
+    EXPECT_FALSE(room.obj("save_statue/sign").activeSelf());
+    EXPECT_TRUE(room.held());
+    bool logged = false;
+    for (const std::string& l : room.h.engine().log().lines())
+        logged |= l.find("the statue could not save the game") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(dir.read("save.json"), before);
+
+    room.seconds(1.6);
+    EXPECT_FALSE(room.obj("save_statue/unsaved").activeSelf());
+    EXPECT_FALSE(room.held());
+    // Once the folder can be written again, the next frame's save goes through.
+    std::filesystem::remove(dir.file("save.json.tmp"));
+    room.h.step(1);
+    EXPECT_NE(dir.read("save.json").find("scene_2"), std::string::npos);
+}

@@ -47,7 +47,7 @@ Engine::Engine(EngineConfig cfg)
 Engine::~Engine() {
     scene_.clearAll();
     scheduler_.stopEverything();
-    prefs_->save();
+    savePrefs();
 }
 
 void Engine::setPresenter(std::unique_ptr<Presenter> p) { presenter_ = p ? std::move(p) : makeNullPresenter(); }
@@ -57,7 +57,22 @@ void Engine::setAchievements(std::unique_ptr<Achievements> a) {
     achievements_ = a ? std::move(a) : makeNullAchievements();
 }
 void Engine::setPrefs(std::unique_ptr<Prefs> p) {
-    if (p) prefs_ = std::move(p);
+    if (!p) return;
+    prefs_ = std::move(p);
+    saveFormatChecked_ = false;
+}
+
+bool Engine::savePrefs() {
+    if (prefs_->save()) {
+        lastSaveError_.clear();
+        return true;
+    }
+    // The store stays dirty and is tried again each frame; the save on disk is the last good one.
+    if (prefs_->saveError() != lastSaveError_) {
+        lastSaveError_ = prefs_->saveError();
+        log_.error("the game could not be saved: " + lastSaveError_ + "; the last save stays as it was");
+    }
+    return false;
 }
 
 bool Engine::loadRoom(const std::string& name) {
@@ -81,6 +96,11 @@ bool Engine::loadRoomNow(const std::string& name) {
         std::string label;
         std::optional<Json> room = rooms_->read(next, *this, label);
         if (!room) return built;  // the game stays where it was
+        if (!saveFormatChecked_) {
+            // Before the first room's objects read the save or write to it.
+            saveFormatChecked_ = true;
+            if (std::string problem = prefs_->checkFormat(registry_.saveFormat()); !problem.empty()) log_.error(problem);
+        }
         scene_.clearRoom();
         physics_->takeEvents();
         currentRoom_ = *rooms_->resolve(next);
@@ -209,7 +229,7 @@ void Engine::frame(const RawInput& raw, float realDelta) {
     if (onBeforeRender) onBeforeRender(*this);
     presenter_->render(*this);
     scene_.flushDestroys();
-    if (prefs_->dirty()) prefs_->save();
+    if (prefs_->dirty()) savePrefs();
 }
 
 void Engine::run(int frames) {

@@ -69,6 +69,9 @@ public:
     void setApp(std::unique_ptr<AppServices> a);
     void setAchievements(std::unique_ptr<Achievements> a);
     void setPrefs(std::unique_ptr<Prefs> p);
+    // Writes the store if it changed. A failure is logged (once until a save
+    // works again) and returns false; the save on disk stays the last good one.
+    bool savePrefs();
 
     // Asks for a room by name (case-insensitive). It loads at the start of the
     // next frame; asked for while a room's objects are being created, it
@@ -128,6 +131,8 @@ private:
     float fixedFrameTime_ = 1.f / Time::kFrameRate;
     std::string currentRoom_;
     bool quit_ = false;
+    bool saveFormatChecked_ = false;
+    std::string lastSaveError_;  // logged once, until a save succeeds again
 };
 
 }  // namespace ew

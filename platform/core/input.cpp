@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/files.h"
+
 namespace ew {
 
 Bindings Bindings::defaults() {
@@ -134,12 +136,6 @@ bool listed(const std::array<std::string_view, N>& names, std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();
 }
 
-std::string withoutTag(std::string_view what) {
-    if (what.substr(0, 1) == "[")
-        if (size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
-    return std::string(what);
-}
-
 struct BindingsReader {
     const std::string& path;
     const std::function<bool(const std::string&)>& isKeyName;
@@ -236,24 +232,18 @@ bool isPadAxis(std::string_view name) { return listed(kPadAxes, name); }
 
 std::optional<Bindings> loadBindings(const std::string& path, std::string& error,
                                      const std::function<bool(const std::string&)>& isKeyName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the bindings file";
+    std::string why;
+    std::optional<std::string> text = readFile(path, &why);
+    if (!text) {
+        error = path + ": the bindings file " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the bindings file";
+    std::optional<json> parsed = parseJson(*text, why);
+    if (!parsed) {
+        error = path + ": " + why;
         return std::nullopt;
     }
-    json doc;
-    try {
-        doc = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {  // parse_error, or out_of_range for "1e400"
-        error = path + ": not valid JSON: " + withoutTag(e.what());
-        return std::nullopt;
-    }
+    const json& doc = *parsed;
     Bindings b = Bindings::defaults();
     BindingsReader reader{path, isKeyName, {}};
     if (!reader.read(doc, b)) {

@@ -1,9 +1,12 @@
 #include "platform/core/prefs.h"
 
+#include "platform/core/files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -76,13 +79,6 @@ const char* typeName(const nlohmann::json& j) {
     }
 }
 
-// The JSON library's messages start with a tag such as "[json.exception.parse_error.101] ".
-std::string withoutTag(std::string_view what) {
-    if (what.substr(0, 1) == "[")
-        if (size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
-    return std::string(what);
-}
-
 std::string quoteKey(std::string_view key) { return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 // Writes all of `data` to a new file at `path` and forces it to the disk.
@@ -115,13 +111,9 @@ nlohmann::json Prefs::toJson() const { return jsonOf(values_); }
 
 std::optional<std::map<std::string, Prefs::Value, std::less<>>> FilePrefs::parse(std::string_view text,
                                                                                 std::string& error) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for "1e400"
-        error = std::string("not valid JSON: ") + withoutTag(e.what());
-        return std::nullopt;
-    }
+    std::optional<nlohmann::json> parsed = parseJson(text, error, /*comments=*/false);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         error = std::string("expected an object of keys, found ") +
                 (doc.is_number_integer() ? "a number" : doc.is_string() ? "text" : typeName(doc));
@@ -161,28 +153,41 @@ FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
     std::string what;
     if (!fs::is_regular_file(path_, ec)) {
         what = "not a file";
-    } else {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad()) {
-            what = "cannot read it";
-        } else {
-            auto parsed = parse(text.str(), what);
-            if (parsed) {
-                values_ = std::move(*parsed);
-                return;
-            }
+    } else if (std::optional<std::string> text = readFile(path_, &what)) {
+        if (auto parsed = parse(*text, what)) {
+            values_ = std::move(*parsed);
+            return;
         }
     }
+    keepAside(what);
+}
 
-    // Keep the damaged file for a look later and start from an empty store.
+void FilePrefs::keepAside(const std::string& what) {
+    // Keep the damaged file for a look later, beside every earlier one, and start from an empty store.
+    values_.clear();
+    std::error_code ec;
     std::string aside = path_ + ".damaged";
-    fs::remove_all(aside, ec);
-    fs::rename(path_, aside, ec);
+    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n <= 10000; ++n)
+        aside = path_ + ".damaged." + std::to_string(n);
+    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found)
+        ec = std::make_error_code(std::errc::file_exists);
+    else
+        fs::rename(path_, aside, ec);
     problem_ = path_ + ": " + what;
     if (ec) problem_ += "; could not move it aside to " + aside + ": " + ec.message();
     else problem_ += "; kept it as " + aside + " and started empty";
+}
+
+std::string FilePrefs::checkFormat(const Format& format) {
+    for (const auto& [key, value] : values_) {
+        auto it = format.find(key);
+        if (it == format.end()) continue;  // a key of another version of the game
+        bool isInt = std::holds_alternative<int32_t>(value);
+        if (isInt == (it->second == Kind::Int)) continue;
+        keepAside("key " + quoteKey(key) + ": expected " + (isInt ? "text, found a number" : "a whole number, found text"));
+        return problem_;
+    }
+    return {};
 }
 
 bool FilePrefs::save() {
@@ -192,19 +197,22 @@ bool FilePrefs::save() {
     std::error_code ec;
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
-        if (ec) return false;
+        if (ec) {
+            saveError_ = path_ + ": cannot make the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
     }
     std::string tmp = path_ + ".tmp";
-    if (!writeDurably(tmp, serialize(values_))) {
+    auto failed = [&](const std::string& what) {
+        saveError_ = path_ + ": " + what + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
         return false;
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    };
+    if (!writeDurably(tmp, serialize(values_))) return failed("cannot write " + tmp);
+    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return failed("cannot replace it with " + tmp);
     syncFolder(folder.empty() ? std::string(".") : folder.string());
     dirty_ = false;
+    saveError_.clear();
     return true;
 }
 

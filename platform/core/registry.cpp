@@ -1,5 +1,6 @@
 #include "platform/core/registry.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/behaviour.h"
@@ -7,12 +8,34 @@
 
 namespace ew {
 
+std::string readNumber(const Json& j, double& out) {
+    if (!j.is_number()) return "expected a number";
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxFileNumber)
+        return j.dump() + " is beyond the range of numbers (-1000000 to 1000000)";
+    out = v;
+    return {};
+}
+
+std::string readWhole(const Json& j, long long lo, long long hi, long long& out) {
+    if (!j.is_number_integer()) return "expected a whole number";
+    bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= (unsigned long long)hi
+                                       : j.get<long long>() >= lo && j.get<long long>() <= hi;
+    if (!fits)
+        return j.dump() + " is beyond the range of whole numbers here (" + std::to_string(lo) + " to " +
+               std::to_string(hi) + ")";
+    out = j.get<long long>();
+    return {};
+}
+
 std::string readVec(const Json& j, float* out, int n) {
     if (!j.is_array() || (j.size() != size_t(n) && !(n == 3 && j.size() == 2)))
         return n == 2 ? "expected a point [x, y]" : "expected a point [x, y] or [x, y, z]";
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected numbers in the point";
-        out[i] = j[i].get<float>();
+        double v = 0;
+        if (std::string e = readNumber(j[i], v); !e.empty()) return e;
+        out[i] = float(v);
     }
     return {};
 }
@@ -34,7 +57,9 @@ std::string FieldCodec<Color>::read(const Json& j, Color& out, LoadContext&) {
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected numbers in the colour";
-        v[i] = j[i].get<float>();
+        double c = 0;
+        if (std::string e = readNumber(j[i], c); !e.empty()) return e;
+        v[i] = float(c);
     }
     out = {v[0], v[1], v[2], v[3]};
     return {};

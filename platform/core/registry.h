@@ -10,7 +10,9 @@
 //
 // The same table fills fields from room data, copies them when a template is
 // spawned, writes them into state dumps and reports unknown names.
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/core/prefs.h"
 
 namespace ew {
 
@@ -49,6 +52,17 @@ using RemapFn = std::function<GameObject*(GameObject*)>;
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// The largest magnitude of a number in a data file, whole or not. Positions,
+// sizes, speeds, times and counts of rooms stay far below it, the physics and
+// the renderer stay exact up to it, and game code counting on from it cannot
+// overflow; beyond it (1e39 turns into infinity as a float) a value is refused.
+inline constexpr double kMaxFileNumber = 1e6;
+
+// Reads a finite number within +-kMaxFileNumber; the error text, or "".
+std::string readNumber(const Json& j, double& out);
+// Reads a whole number within [lo, hi]; the error text, or "".
+std::string readWhole(const Json& j, long long lo, long long hi, long long& out);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static std::string read(const Json& j, T& out, LoadContext&) {
@@ -56,11 +70,17 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (!j.is_boolean()) return "expected true or false";
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) return "expected a whole number";
-            out = j.get<T>();
+            // Within the field's type and within +-kMaxFileNumber, so that counting on from a value never overflows.
+            constexpr long long bound = (long long)kMaxFileNumber;
+            constexpr long long lo = std::max<long long>((long long)std::numeric_limits<T>::min(), -bound);
+            constexpr long long hi = (long long)std::min<unsigned long long>(std::numeric_limits<T>::max(), bound);
+            long long v = 0;
+            if (std::string e = readWhole(j, lo, hi, v); !e.empty()) return e;
+            out = T(v);
         } else {
-            if (!j.is_number()) return "expected a number";
-            out = j.get<T>();
+            double v = 0;
+            if (std::string e = readNumber(j, v); !e.empty()) return e;
+            out = T(v);
         }
         return {};
     }
@@ -79,6 +99,7 @@ struct FieldCodec<std::string> {
     static void remap(std::string&, const RemapFn&) {}
 };
 
+// Reads [x, y] (n 2) or [x, y] / [x, y, z] (n 3) of numbers as readNumber takes them.
 std::string readVec(const Json& j, float* out, int n);
 
 template <>
@@ -289,8 +310,14 @@ public:
     // Makes a behaviour of the named type, with its defaults, not attached to anything.
     std::unique_ptr<Behaviour> create(std::string_view name) const;
 
+    // The keys of the save the game keeps and what each holds, declared once by
+    // the game; the engine checks the save read against them before the first room.
+    void saveKey(const std::string& key, Prefs::Kind kind) { saveFormat_[key] = kind; }
+    const Prefs::Format& saveFormat() const { return saveFormat_; }
+
 private:
     std::map<std::string, TypeInfo, std::less<>> types_;
+    Prefs::Format saveFormat_;
 };
 
 }  // namespace ew

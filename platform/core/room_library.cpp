@@ -35,22 +35,49 @@ std::map<std::string, std::string> listJson(const fs::path& dir) {
     return out;
 }
 
-std::optional<Json> parseJson(std::string_view text, std::string& error) {
-    try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::exception& e) {  // parse errors, and numbers beyond range such as 1e400
-        error = e.what();
-        return std::nullopt;
-    }
-}
+// Prefabs inside prefabs, and prefabs named by the fields of prefabs, go at most this deep.
+constexpr int kMaxPrefabDepth = 8;
+// Objects one room load may make, prefabs counted with all their objects and
+// the templates their fields name: a prefab holding copies of itself stops here.
+constexpr int kMaxRoomObjects = 20000;
+// Cells of a tile grid (rows times the longest row), and the largest tile.
+constexpr size_t kMaxTileCells = 250000;
+constexpr float kMaxTileSize = 1024;
+
+// What a whole load shares, templates built for prefab fields included.
+struct LoadBudget {
+    int objects = 0;
+    bool exceeded = false;
+};
 
 // One room load: builds objects, defers references until every object exists.
+//
+// References are queued while objects are built and point into the fields that
+// receive them. So that none can outlive its field: a build that fails takes
+// back everything it queued (the object it was building is freed), and a field
+// read again (a prefab instance overriding its prefab's value) drops what the
+// earlier read queued.
 class Builder : public LoadContext {
 public:
-    Builder(Engine& engine, RoomLibrary& lib, std::string label) : engine_(engine), lib_(lib), label_(std::move(label)) {}
+    Builder(Engine& engine, RoomLibrary& lib, std::string label, LoadBudget& budget, int prefabDepth = 0)
+        : engine_(engine), lib_(lib), label_(std::move(label)), budget_(budget), prefabDepth_(prefabDepth) {}
 
     // Builds an object (plain or a prefab instance). nullptr when it is broken; the reason is logged.
     std::shared_ptr<GameObject> build(const Json& j, int depth = 0) {
+        const Mark mark{refs_.size(), prefabRefs_.size(), persistent_.size()};
+        std::shared_ptr<GameObject> obj = buildObject(j, depth);
+        if (!obj) {
+            refs_.resize(mark.refs, DeferredRef{});
+            prefabRefs_.resize(mark.prefabs, DeferredPrefab{});
+            persistent_.resize(mark.persistent);
+        }
+        return obj;
+    }
+
+    bool budgetExceeded() const { return budget_.exceeded; }
+
+    std::shared_ptr<GameObject> buildObject(const Json& j, int depth) {
+        if (budget_.exceeded) return nullptr;  // said once, when it was reached
         if (!j.is_object()) {
             problem("an object must be a JSON object");
             return nullptr;
@@ -61,12 +88,17 @@ public:
         if (j.contains("prefab")) {
             if (!j["prefab"].is_string()) return fail("prefab: expected a prefab name");
             std::string pname = j["prefab"].get<std::string>();
-            if (depth > 8) return fail("prefab \"" + pname + "\": prefabs nest too deep");
+            if (depth > kMaxPrefabDepth) return fail("prefab \"" + pname + "\": prefabs nest too deep");
             const Json* pj = lib_.prefabJson(pname, engine_);
             if (!pj) return fail("no prefab named \"" + pname + "\"");
             obj = build(*pj, depth + 1);
-            if (!obj) return fail("prefab \"" + pname + "\" is broken");
+            if (!obj) return budget_.exceeded ? nullptr : fail("prefab \"" + pname + "\" is broken");
         } else {
+            if (++budget_.objects > kMaxRoomObjects) {
+                budget_.exceeded = true;
+                return fail("more than " + std::to_string(kMaxRoomObjects) +
+                            " objects (prefabs counted with all their objects): the room is refused");
+            }
             obj = std::make_shared<GameObject>(name);
         }
         if (!apply(*obj, j, depth)) return nullptr;
@@ -100,7 +132,7 @@ public:
                 obj.setActive(value.get<bool>());
             } else if (key == "persistent") {
                 if (!value.is_boolean()) { problem("persistent: expected true or false"); return false; }
-                if (value.get<bool>()) persistent_.insert(&obj); else persistent_.erase(&obj);
+                persistent_.push_back({&obj, value.get<bool>()});
             } else if (key == "position") {
                 err = FieldCodec<Vec3>::read(value, obj.localPosition, *this);
             } else if (key == "rotation") {
@@ -143,6 +175,7 @@ public:
             if (!list.is_array()) { problem("children: expected a list"); return false; }
             for (const Json& cj : list) {
                 std::shared_ptr<GameObject> c = build(cj, depth);
+                if (budget_.exceeded) return false;
                 if (!c) continue;  // a broken child is left out, the rest stays
                 adopt(obj, std::move(c));
             }
@@ -193,9 +226,16 @@ public:
             problem(type + ": unknown field \"" + key + "\"");
             return false;
         }
+        // A field read again replaces its value whole: what the earlier read queued goes.
+        if (!readFields_.insert({&b, f}).second) {
+            std::erase_if(refs_, [&](const DeferredRef& r) { return r.behaviour == &b && r.field == f; });
+            std::erase_if(prefabRefs_, [&](const DeferredPrefab& r) { return r.behaviour == &b && r.field == f; });
+        }
         fieldWhere_ = type + "." + key;
         owner_ = &b.object();
+        reading_ = {&b, f};
         std::string err = f->read(b, value, *this);
+        reading_ = {};
         fieldWhere_.clear();
         owner_ = nullptr;
         if (!err.empty()) {
@@ -212,10 +252,10 @@ public:
 
     // LoadContext
     void resolveObject(const std::string& path, std::function<void(GameObject*)> set) override {
-        refs_.push_back({path, std::move(set), where(), owner_});
+        refs_.push_back({path, std::move(set), where(), owner_, reading_.first, reading_.second});
     }
     void resolvePrefab(const std::string& name, PrefabRef& out) override {
-        prefabRefs_.push_back({name, &out, where()});
+        prefabRefs_.push_back({name, &out, where(), reading_.first, reading_.second});
     }
 
     // Builds the tile grid's object: the pictures plus merged colliders on one static body.
@@ -228,8 +268,14 @@ public:
         if (t.contains("size")) err = FieldCodec<float>::read(t["size"], size, *this);
         if (err.empty() && t.contains("origin")) err = FieldCodec<Vec2>::read(t["origin"], origin, *this);
         if (!err.empty()) return fail(err);
-        if (!(size > 0)) return fail("size: must be above 0");
+        if (!(size > 0) || size > kMaxTileSize) return fail("size: must be above 0 and at most 1024");
         if (!t.contains("rows") || !t["rows"].is_array()) return fail("rows: expected a list of text rows");
+        size_t longest = 0;
+        for (const Json& row : t["rows"])
+            if (row.is_string()) longest = std::max(longest, row.get_ref<const std::string&>().size());
+        if (t["rows"].size() * longest > kMaxTileCells)
+            return fail("rows: " + std::to_string(t["rows"].size()) + " rows of up to " + std::to_string(longest) +
+                        " tiles is more than " + std::to_string(kMaxTileCells) + " tiles");
         // The legend: a shared tileset's (rooms/tilesets/NAME.json), then the room's own entries on top.
         Json legend = Json::object();
         if (t.contains("tileset")) {
@@ -288,6 +334,7 @@ public:
         obj->tag = t.contains("tag") && t["tag"].is_string() ? t["tag"].get<std::string>() : "Solid";
         obj->layer = engine_.layers().index(t.contains("layer") && t["layer"].is_string()
                                                 ? t["layer"].get<std::string>() : "Platforms");
+        if (obj->layer < 0) return fail("layer: too many layers");
         obj->addBehaviour(std::move(grid));
         auto body = engine_.registry().create("Rigidbody2D");
         if (auto* rb = dynamic_cast<Rigidbody2D*>(body.get())) rb->bodyType = BodyType::Static;
@@ -331,7 +378,13 @@ public:
         }
         for (auto& pr : prefabRefs_) {
             if (lib_.hasPrefab(pr.name)) {
-                auto sub = std::make_unique<Builder>(engine_, lib_, label_);
+                if (prefabDepth_ >= kMaxPrefabDepth) {
+                    engine_.log().error(label_ + ": " + pr.where + ": prefab \"" + pr.name +
+                                        "\": prefabs named by prefabs go too deep");
+                    continue;
+                }
+                if (budget_.exceeded) continue;
+                auto sub = std::make_unique<Builder>(engine_, lib_, label_, budget_, prefabDepth_ + 1);
                 const Json* pj = lib_.prefabJson(pr.name, engine_);
                 std::shared_ptr<GameObject> tmpl = pj ? sub->build(*pj) : nullptr;
                 if (tmpl) sub->resolve({tmpl});
@@ -345,7 +398,11 @@ public:
         }
     }
 
-    bool isPersistent(GameObject* o) const { return persistent_.count(o) > 0; }
+    bool isPersistent(GameObject* o) const {
+        for (auto it = persistent_.rbegin(); it != persistent_.rend(); ++it)
+            if (it->first == o) return it->second;
+        return false;
+    }
     int problems() const { return problems_; }
 
 private:
@@ -353,12 +410,20 @@ private:
         std::string path;
         std::function<void(GameObject*)> set;
         std::string where;
-        GameObject* owner;  // the object whose field it is: names are looked up near it first
+        GameObject* owner = nullptr;  // the object whose field it is: names are looked up near it first
+        const Behaviour* behaviour = nullptr;  // the field it fills
+        const FieldInfo* field = nullptr;
     };
     struct DeferredPrefab {
         std::string name;
-        PrefabRef* out;
+        PrefabRef* out = nullptr;
         std::string where;
+        const Behaviour* behaviour = nullptr;
+        const FieldInfo* field = nullptr;
+    };
+    // How long the queues were when a build began.
+    struct Mark {
+        size_t refs, prefabs, persistent;
     };
     // Keeps the path of objects being built, for messages.
     struct ObjectScope {
@@ -391,9 +456,13 @@ private:
     std::vector<std::string> names_;
     std::string fieldWhere_;
     GameObject* owner_ = nullptr;
+    LoadBudget& budget_;
+    int prefabDepth_ = 0;
     std::vector<DeferredRef> refs_;
     std::vector<DeferredPrefab> prefabRefs_;
-    std::set<GameObject*> persistent_;
+    std::pair<const Behaviour*, const FieldInfo*> reading_{};   // the field being read now
+    std::set<std::pair<const Behaviour*, const FieldInfo*>> readFields_;
+    std::vector<std::pair<GameObject*, bool>> persistent_;  // "persistent" keys in the order read; the last counts
     int problems_ = 0;
 };
 
@@ -465,7 +534,8 @@ const Json* RoomLibrary::cachedJson(const char* folder, const std::string& stem,
     if (it == cache.end()) {
         std::string label = std::string("rooms/") + folder + "/" + stem + ".json";
         std::optional<Json> parsed;
-        if (auto text = readFile((fs::path(dir_) / folder / (stem + ".json")).string())) {
+        std::string why;
+        if (auto text = readFile((fs::path(dir_) / folder / (stem + ".json")).string(), &why)) {
             std::string err;
             parsed = parseJson(*text, err);
             if (!parsed) engine.log().error(label + ": " + err);
@@ -474,7 +544,7 @@ const Json* RoomLibrary::cachedJson(const char* folder, const std::string& stem,
                 parsed.reset();
             }
         } else {
-            engine.log().error(label + ": cannot be read");
+            engine.log().error(label + ": " + why);
         }
         it = cache.emplace(stem, std::move(parsed)).first;
     }
@@ -487,7 +557,8 @@ std::shared_ptr<GameObject> RoomLibrary::instantiatePrefab(const std::string& na
         engine.log().error("no prefab named \"" + name + "\"");
         return nullptr;
     }
-    Builder b(engine, *this, "rooms/prefabs/" + name + ".json");
+    LoadBudget budget;
+    Builder b(engine, *this, "rooms/prefabs/" + name + ".json", budget);
     std::shared_ptr<GameObject> obj = b.build(*pj);
     if (obj) b.resolve({obj});
     return obj;
@@ -500,9 +571,10 @@ std::optional<Json> RoomLibrary::read(const std::string& name, Engine& engine, s
         return std::nullopt;
     }
     label = "rooms/" + *stem + ".json";
-    std::optional<std::string> text = readFile((fs::path(dir_) / (*stem + ".json")).string());
+    std::string why;
+    std::optional<std::string> text = readFile((fs::path(dir_) / (*stem + ".json")).string(), &why);
     if (!text) {
-        engine.log().error(label + ": cannot be read");
+        engine.log().error(label + ": " + why);
         return std::nullopt;
     }
     std::string err;
@@ -550,12 +622,16 @@ bool RoomLibrary::buildChecked(const std::string& label, const Json& room, Engin
     readLayerRules(engine);
     Vec2 gravity{0, -900};
     if (room.contains("gravity")) {
-        if (std::string e = readVec(room["gravity"], &gravity.x, 2); !e.empty())
+        Vec2 g;
+        if (std::string e = readVec(room["gravity"], &g.x, 2); !e.empty())
             engine.log().error(label + ": gravity: " + e);
+        else
+            gravity = g;
     }
     engine.physics().setGravity(gravity);
 
-    Builder builder(engine, *this, label);
+    LoadBudget budget;
+    Builder builder(engine, *this, label, budget);
     std::vector<std::shared_ptr<GameObject>> roots;
     if (room.contains("tiles"))
         if (auto tiles = builder.buildTiles(room["tiles"])) roots.push_back(std::move(tiles));
@@ -569,7 +645,9 @@ bool RoomLibrary::buildChecked(const std::string& label, const Json& room, Engin
             if (auto obj = builder.build(j)) roots.push_back(std::move(obj));
         }
     }
+    if (builder.budgetExceeded()) return false;
     builder.resolve(roots);
+    if (builder.budgetExceeded()) return false;
     for (auto& obj : roots) {
         if (builder.isPersistent(obj.get())) engine.scene().makePersistent(obj.get());
         engine.scene().add(obj);

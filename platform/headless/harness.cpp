@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/core/files.h"
 #include "platform/core/room_library.h"
 #include "platform/services.h"
 
@@ -140,26 +141,9 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
 }
 
 std::optional<std::string> readInputScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    // Read in pieces up to just past the limit: a file that never ends stops there.
-    std::string text;
-    char buf[1 << 16];
-    while (in && text.size() <= kMaxScriptBytes) {
-        in.read(buf, sizeof buf);
-        text.append(buf, size_t(in.gcount()));
-    }
-    if (text.size() > kMaxScriptBytes) {
-        error = path + ": an input script larger than 16 MB is refused";
-        return std::nullopt;
-    }
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<std::string> text = readFile(path, &why, kMaxScriptBytes);
+    if (!text) error = path + ": " + why;
     return text;
 }
 
@@ -285,6 +269,11 @@ nlohmann::json Harness::dumpObject(const GameObject& obj) {
     }
     j["behaviours"] = std::move(bs);
     return j;
+}
+
+std::string Harness::dumpText() const {
+    // Text of the save, the log or the objects need not be UTF-8: such bytes are written as U+FFFD.
+    return dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 nlohmann::json Harness::dump() const {

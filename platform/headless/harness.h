@@ -72,6 +72,8 @@ public:
 
     // Everything a test or a bug report needs to see.
     nlohmann::json dump() const;
+    // The dump as the --dump file holds it (indented JSON, bytes that are not UTF-8 replaced).
+    std::string dumpText() const;
     static nlohmann::json dumpObject(const GameObject& obj);
 
 private:

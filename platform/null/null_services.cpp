@@ -1,6 +1,7 @@
 // Services for headless runs and tests: nothing on screen, silence, and the
 // parts every implementation shares (pointer edges, the achievements store).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -70,10 +71,17 @@ void AppServices::quit(Engine& engine) { engine.requestQuit(); }
 
 Achievements::Achievements(std::string storePath) : path_(std::move(storePath)) {
     if (path_.empty()) return;
-    std::optional<std::string> text = readFile(path_);
-    if (!text) return;  // first run: nothing unlocked yet
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("unlocked") || !j["unlocked"].is_array()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;  // first run: nothing unlocked yet
+    std::string error;
+    std::optional<std::string> text = readFile(path_, &error);
+    std::optional<nlohmann::json> parsed = text ? parseJson(*text, error) : std::nullopt;
+    if (!parsed) {
+        problem_ = path_ + ": " + error + "; starting with none";
+        return;
+    }
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object() || !j.contains("unlocked") || !j["unlocked"].is_array()) {
         problem_ = path_ + ": not an achievements file (expected {\"unlocked\": [names]}); starting with none";
         return;
     }

@@ -1,6 +1,8 @@
 #include "platform/render/animator.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
@@ -18,11 +20,15 @@ const AnimClip* AnimSet::clip(const std::string& name) const {
 }
 
 std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::string& path, std::string& error) {
-    Json j = Json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not valid JSON";
+    std::string why;
+    std::optional<Json> parsed = parseJson(text, why);
+    if (!parsed || !parsed->is_object()) {
+        error = path + ": " + (parsed ? "expected an object" : why);
         return nullptr;
     }
+    const Json& j = *parsed;
+    // Frame numbers and event frames: whole numbers from 0 up to this.
+    constexpr long long kMaxFrame = 100000;
     auto set = std::make_shared<AnimSet>();
     set->path = path;
     if (j.contains("sheet")) {
@@ -43,14 +49,16 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
         if (!c.contains("frames") || !c["frames"].is_array() || c["frames"].empty())
             return error = where + ".frames: expected a list of frame numbers", nullptr;
         for (auto& f : c["frames"]) {
-            if (!f.is_number_integer() || f.get<int>() < 0)
-                return error = where + ".frames: expected frame numbers", nullptr;
-            clip.frames.push_back(f.get<int>());
+            long long frame = 0;
+            if (std::string e = readWhole(f, 0, kMaxFrame, frame); !e.empty())
+                return error = where + ".frames: expected frame numbers: " + e, nullptr;
+            clip.frames.push_back(int(frame));
         }
         if (c.contains("fps")) {
-            if (!c["fps"].is_number() || c["fps"].get<float>() <= 0)
-                return error = where + ".fps: expected a positive number", nullptr;
-            clip.fps = c["fps"].get<float>();
+            double fps = 0;
+            if (std::string e = readNumber(c["fps"], fps); !e.empty() || fps <= 0)
+                return error = where + ".fps: expected a positive number" + (e.empty() ? "" : ": " + e), nullptr;
+            clip.fps = float(fps);
         }
         if (c.contains("loop")) {
             if (!c["loop"].is_boolean()) return error = where + ".loop: expected true or false", nullptr;
@@ -69,11 +77,12 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
             for (size_t i = 0; i < c["events"].size(); ++i) {
                 const Json& e = c["events"][i];
                 std::string ew = where + ".events[" + std::to_string(i) + "]";
-                if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() ||
+                long long frame = 0;
+                if (!e.is_object() || !e.contains("frame") || !readWhole(e["frame"], 0, kMaxFrame, frame).empty() ||
                     !e.contains("call") || !e["call"].is_string())
                     return error = ew + ": expected {\"frame\": n, \"call\": name}", nullptr;
                 AnimClip::Event ev;
-                ev.frame = e["frame"].get<int>();
+                ev.frame = int(frame);
                 ev.call = e["call"].get<std::string>();
                 if (ev.frame < 0 || ev.frame >= int(clip.frames.size()))
                     return error = ew + ": frame " + std::to_string(ev.frame) + " is outside the clip's " +
@@ -81,10 +90,21 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
                            nullptr;
                 if (e.contains("arg")) {
                     const Json& a = e["arg"];
-                    if (a.is_number_integer()) ev.arg = a.get<int>();
-                    else if (a.is_number()) ev.arg = a.get<float>();
-                    else if (a.is_string()) ev.arg = a.get<std::string>();
-                    else return error = ew + ".arg: expected a number or text", nullptr;
+                    long long whole = 0;
+                    double number = 0;
+                    std::string bad;
+                    if (a.is_number_integer()) {
+                        bad = readWhole(a, INT32_MIN, INT32_MAX, whole);
+                        ev.arg = int(whole);
+                    } else if (a.is_number()) {
+                        bad = readNumber(a, number);
+                        ev.arg = float(number);
+                    } else if (a.is_string()) {
+                        ev.arg = a.get<std::string>();
+                    } else {
+                        bad = "expected a number or text";
+                    }
+                    if (!bad.empty()) return error = ew + ".arg: " + bad, nullptr;
                 }
                 if (e.contains("target")) {
                     if (!e["target"].is_string()) return error = ew + ".target: expected an object path", nullptr;
@@ -104,8 +124,9 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
         if (!j["states"].is_object()) return error = path + ": states: expected {value: clip}", nullptr;
         for (auto& [key, v] : j["states"].items()) {
             char* end = nullptr;
+            errno = 0;
             long value = std::strtol(key.c_str(), &end, 10);
-            if (key.empty() || *end != '\0')
+            if (key.empty() || *end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
                 return error = path + ": states: \"" + key + "\" is not a whole number", nullptr;
             if (!v.is_string() || !set->clip(v.get<std::string>()))
                 return error = path + ": states." + key + ": no clip " + (v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump()),

@@ -8,6 +8,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 
 namespace ew {
 
@@ -57,6 +58,11 @@ float svgLength(const std::string& v) {
     return f;
 }
 
+// The largest picture side, in pixels (or SVG units), the game takes.
+constexpr float kMaxPictureSide = 16384;
+
+bool sideOk(float v) { return v > 0 && v <= kMaxPictureSide; }
+
 bool svgSize(const std::string& text, Vec2& out) {
     size_t start = text.find("<svg");
     if (start == std::string::npos) return false;
@@ -66,7 +72,7 @@ bool svgSize(const std::string& text, Vec2& out) {
     float w = svgLength(attribute(tag, "width")), h = svgLength(attribute(tag, "height"));
     if (w > 0 && h > 0) {
         out = {w, h};
-        return true;
+        return sideOk(w) && sideOk(h);
     }
     std::string vb = attribute(tag, "viewBox");
     float v[4] = {0, 0, 0, 0};
@@ -77,7 +83,7 @@ bool svgSize(const std::string& text, Vec2& out) {
     }
     if (v[2] > 0 && v[3] > 0) {
         out = {v[2], v[3]};
-        return true;
+        return sideOk(v[2]) && sideOk(v[3]);
     }
     return false;
 }
@@ -91,13 +97,12 @@ bool pngSize(const std::string& bytes, Vec2& out) {
                (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
     };
     out = {float(be32(16)), float(be32(20))};
-    return out.x > 0 && out.y > 0;
+    return sideOk(out.x) && sideOk(out.y);
 }
 
 std::string readPair(const Json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [x, y]";
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return {};
+    return readVec(j, &out.x, 2);
 }
 
 // Opens a sheet or atlas file: a JSON object whose "image" names an image file
@@ -109,11 +114,13 @@ bool readDescription(const std::string& dataDir, const std::string& path, Json& 
         error = path + ": cannot read";
         return false;
     }
-    j = Json::parse(*text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not valid JSON";
+    std::string why;
+    std::optional<Json> parsed = parseJson(*text, why);
+    if (!parsed || !parsed->is_object()) {
+        error = path + ": " + (parsed ? "expected an object" : why);
         return false;
     }
+    j = std::move(*parsed);
     if (!j.contains("image") || !j["image"].is_string()) {
         error = path + ": image: expected a file name";
         return false;
@@ -143,7 +150,8 @@ bool PictureLibrary::imageSize(const std::string& file, Vec2& out, std::string& 
         return false;
     }
     if (isVectorImage(file) ? svgSize(*bytes, out) : pngSize(*bytes, out)) return true;
-    error = isVectorImage(file) ? "SVG without width and height or viewBox" : "not a PNG image";
+    error = isVectorImage(file) ? "SVG without width and height or viewBox of at most 16384"
+                                : "not a PNG image of at most 16384 x 16384 pixels";
     return false;
 }
 
@@ -179,11 +187,12 @@ const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std:
             if (required) error = path + ": " + key + ": missing";
             return !required;
         }
-        if (!j[key].is_number()) {
-            error = path + ": " + key + ": expected a number";
+        double v = 0;
+        if (std::string e = readNumber(j[key], v); !e.empty()) {
+            error = path + ": " + key + ": " + e;
             return false;
         }
-        out = j[key].get<float>();
+        out = float(v);
         return true;
     };
     float columns = 0, count = 0;
@@ -198,8 +207,8 @@ const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std:
             return nullptr;
         }
     }
-    if (s->frameW <= 0 || s->frameH <= 0) {
-        error = path + ": frameWidth and frameHeight must be positive";
+    if (s->frameW < 1 || s->frameH < 1 || columns < 0 || count < 0) {
+        error = path + ": frameWidth and frameHeight must be at least 1, columns and count not below 0";
         return nullptr;
     }
     if (!image(s->image, s->imageSize, error)) return nullptr;
@@ -222,7 +231,12 @@ const PictureLibrary::Atlas* PictureLibrary::atlas(const std::string& path, std:
     if (!readDescription(dataDir_, path, j, a->image, error)) return nullptr;
     a->vector = isVectorImage(a->image);
     if (!image(a->image, a->imageSize, error)) return nullptr;
-    float upp = j.value("unitsPerPixel", 1.f);
+    double upp = 1;
+    if (j.contains("unitsPerPixel"))
+        if (std::string e = readNumber(j["unitsPerPixel"], upp); !e.empty()) {
+            error = path + ": unitsPerPixel: " + e;
+            return nullptr;
+        }
     if (!j.contains("regions") || !j["regions"].is_object()) {
         error = path + ": regions: expected {name: [x, y, w, h]}";
         return nullptr;
@@ -239,17 +253,19 @@ const PictureLibrary::Atlas* PictureLibrary::atlas(const std::string& path, std:
             }
         }
         bool ok = rect.is_array() && (rect.size() == 4 || rect.size() == 6);
-        for (size_t i = 0; ok && i < rect.size(); ++i) ok = rect[i].is_number();
+        double v[6] = {0, 0, 0, 0, 0, 0};
+        std::string bad;
+        for (size_t i = 0; ok && i < rect.size(); ++i) ok = rect[i].is_number() && (bad = readNumber(rect[i], v[i])).empty();
         if (!ok) {
-            error = path + ": regions." + name + ": expected [x, y, w, h]";
+            error = path + ": regions." + name + ": expected [x, y, w, h]" + (bad.empty() ? "" : ": " + bad);
             return nullptr;
         }
-        if (rect.size() == 6) pivot = {rect[4].get<float>(), rect[5].get<float>()};
+        if (rect.size() == 6) pivot = {float(v[4]), float(v[5])};
         Picture p;
         p.image = a->image;
         p.imageSize = a->imageSize;
-        p.src = {rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(), rect[3].get<float>()};
-        p.size = {p.src.w * upp, p.src.h * upp};
+        p.src = {float(v[0]), float(v[1]), float(v[2]), float(v[3])};
+        p.size = {float(p.src.w * upp), float(p.src.h * upp)};
         p.pivot = pivot;
         p.vector = a->vector;
         a->regions[name] = p;

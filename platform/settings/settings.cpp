@@ -9,18 +9,16 @@
 namespace ew {
 
 bool Settings::merge(const std::string& path, std::vector<std::string>& problems) {
-    std::optional<std::string> text = readFile(path);
-    if (!text) return false;  // no file: nothing to add
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        size_t at = what.find("at line");
-        problems.push_back(path + ": not valid JSON" + (at == std::string::npos ? "" : " " + what.substr(at)));
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;  // no file: nothing to add
+    std::string error;
+    std::optional<std::string> text = readFile(path, &error);
+    std::optional<nlohmann::json> parsed = text ? parseJson(*text, error) : std::nullopt;
+    if (!parsed) {
+        problems.push_back(path + ": " + error);
         return false;
     }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         problems.push_back(path + ": expected an object of setting names to values");
         return false;
