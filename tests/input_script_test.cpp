@@ -86,11 +86,11 @@ TEST(InputScript, RefusesValuesOutOfRangeWithTheFileAndLine) {
 TEST(InputScript, AFileBeyondSixteenMegabytesIsRefusedNotReadForEver) {
     std::string err;
     EXPECT_FALSE(readInputScript("/dev/zero", err));
-    EXPECT_EQ(err, "/dev/zero: an input script larger than 16 MB is refused");
+    EXPECT_EQ(err, "/dev/zero: larger than 16 MiB");
     EXPECT_FALSE(readInputScript("/no/such/script.txt", err));
     EXPECT_EQ(err, "/no/such/script.txt: cannot be read");
     EXPECT_FALSE(parseInputScript(std::string(kMaxScriptBytes + 1, '\n'), "big.txt", err));
-    EXPECT_NE(err.find("larger than 16 MB"), std::string::npos) << err;
+    EXPECT_NE(err.find("larger than 16 MiB"), std::string::npos) << err;
 }
 
 // A button that counts (press 1, release 10, click: a hit) and stands for

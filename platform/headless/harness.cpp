@@ -60,7 +60,7 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
         error = label + ":" + std::to_string(lineNo) + ": " + why;
         return std::nullopt;
     };
-    if (text.size() > kMaxScriptBytes) return bad("the script is larger than 16 MB");
+    if (text.size() > kMaxScriptBytes) return bad("the script is larger than 16 MiB");
     std::map<int, int> fingersDown;  // finger -> the line it went down on
     std::istringstream in(text);
     std::string line;

@@ -33,7 +33,7 @@ struct ScriptEvent {
 };
 
 // Sane bounds of a script: beyond them a script is refused, not played.
-constexpr size_t kMaxScriptBytes = size_t(16) << 20;  // 16 MB
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;  // 16 MiB
 constexpr float kMaxScriptPoint = 4096;              // |x|, |y| of a finger, in units
 constexpr int kMaxFinger = 1023;                     // finger numbers 0 ... this
 constexpr float kMaxScriptArg = 1e9f;                // |number| given to a call
