@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hall_of_high_ledges.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/headless/harness.h"
@@ -37,15 +38,7 @@ BENCHMARK(BM_EnterCatacombRoom)->Unit(benchmark::kMillisecond);
 // A frame in the hall of the high ledges with the whip owned: two walkers out.
 void BM_FrameInTheHallOfHighLedges(benchmark::State& state) {
     Harness h(Harness::Options{}, game::registerGameTypes);
-    h.engine().log().quiet = true;
-    h.loadRoom("scene_0");
-    h.step(1);
-    if (GameObject* v = h.engine().scene().find("HeroVariables")) v->get<game::HeroVariables>()->whipActive = true;
-    h.loadRoom("scene_21");
-    h.step(60);
-    // The walkers hurt: hearts enough that the hero walking into them lives
-    // through every iteration (a dead hero would make it a frame of debris).
-    if (GameObject* v = h.engine().scene().find("HeroVariables")) v->get<game::HeroVariables>()->hearts = 1000000;
+    bench::enterHallOfHighLedges(h);
     h.input().forcedAxes["Horizontal"] = 1;
     for (auto _ : state) h.step(1);
 }

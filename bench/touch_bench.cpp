@@ -4,6 +4,7 @@
 // that hands each frame's fingers to the controls, alone.
 #include <benchmark/benchmark.h>
 
+#include "bench/hall_of_high_ledges.h"
 #include "game/game.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -15,15 +16,10 @@ namespace {
 
 using namespace ew;
 
-// scene_21 with the whip owned, the touch controls shown and a finger holding
-// the joystick to the right.
+// The hall of the high ledges with the touch controls shown and a finger
+// holding the joystick to the right.
 void enterByTouch(Harness& h) {
-    h.engine().log().quiet = true;
-    h.loadRoom("scene_0");
-    h.step(1);
-    if (GameObject* v = h.engine().scene().find("HeroVariables")) v->get<game::HeroVariables>()->whipActive = true;
-    h.loadRoom("scene_21");
-    h.step(60);
+    bench::enterHallOfHighLedges(h);
     ScriptEvent finger;
     finger.kind = ScriptEvent::Kind::Finger;
     finger.finger = 1;
