@@ -10,9 +10,17 @@ namespace ew::game {
 namespace {
 
 void replaceNewlines(std::string& line) {
+    // Built anew by appending: GCC 12 at -O3 warns falsely of replace() here.
     static const std::string marker = "NEWLINE";
-    for (size_t at = line.find(marker); at != std::string::npos; at = line.find(marker, at + 1))
-        line.replace(at, marker.size(), "\n");
+    std::string out;
+    size_t from = 0;
+    for (size_t at = line.find(marker); at != std::string::npos; at = line.find(marker, from)) {
+        out.append(line, from, at - from);
+        out += '\n';
+        from = at + marker.size();
+    }
+    out.append(line, from);
+    line = std::move(out);
 }
 
 }  // namespace

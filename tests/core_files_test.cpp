@@ -63,7 +63,9 @@ TEST(RoomFiles, BrokenAndHostileRoomsAreRefusedWithTheFieldNamed) {
     h.engine().log().quiet = true;
     std::string tiles10k = R"({"tiles": {"legend": {"#": {"solid": true}, ".": {}}, "rows": [)";
     for (int r = 0; r < 9999; ++r) tiles10k += "\"#\",";
-    tiles10k += "\"" + std::string(10000, '#') + "\"]}}";
+    tiles10k += "\"";
+    tiles10k.append(10000, '#');
+    tiles10k += "\"]}}";
     const Refusal cases[] = {
         // An unknown key on a prefab instance once freed the object while its references were still queued.
         {"unknown key on a prefab instance", R"({"objects": [{"prefab": "Hero", "bogus": 1}]})", R"(unknown key "bogus")"},
@@ -289,8 +291,10 @@ TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
     TempFolder dir("save_kills");
     const std::string path = dir.file("save.json");
     constexpr int kKeys = 200;
-    auto fill = [](Prefs& p, int generation) {
-        for (int k = 0; k < kKeys; ++k) p.setInt("k" + std::to_string(k), generation);
+    // The keys "k0".."k199" (appended, not joined with +: GCC 12 warns falsely of that at -O3).
+    auto key = [](int k) { return std::string(1, 'k').append(std::to_string(k)); };
+    auto fill = [&key](Prefs& p, int generation) {
+        for (int k = 0; k < kKeys; ++k) p.setInt(key(k), generation);
         p.setString("padding", std::string(4000, char('a' + generation % 26)));
     };
     {
@@ -332,7 +336,7 @@ TEST(SaveFile, AKillWhileSavingLeavesTheOldOrTheNewSaveNeverNeitherNorAMix) {
         ASSERT_EQ(after.problem(), "") << "round " << round;
         const int g = after.getInt("k0", -1);
         ASSERT_GT(g, lastSeen) << "round " << round;
-        for (int k = 1; k < kKeys; ++k) ASSERT_EQ(after.getInt("k" + std::to_string(k), -1), g) << "round " << round;
+        for (int k = 1; k < kKeys; ++k) ASSERT_EQ(after.getInt(key(k), -1), g) << "round " << round;
         ASSERT_EQ(after.getString("padding"), std::string(4000, char('a' + g % 26)));
         lastSeen = g;
     }
