@@ -107,24 +107,24 @@ TEST_F(FliersTest, ABatChasesInBurstsOfTwoSecondsAndStopsAfterTheHeroLeaves) {
     flyingEnemyBehavior* f = bat({300, 170}, quarry);
     GameObject& b = f->object();
     auto x = [&] { return b.position().x; };
-    lab.h.step(60);  // the first 2 s: it flies at 45 units a second
+    lab.h.step(120);  // the first 2 s: it flies at 45 units a second
     float afterChase = x();
     EXPECT_NEAR(afterChase - 300, 45 * 2 * 150 / std::hypot(150.f, 80.f), 2);
-    lab.h.step(60);  // 2 s of hanging still
+    lab.h.step(120);  // 2 s of hanging still
     EXPECT_TRUE(f->follow);
     EXPECT_NEAR(x(), afterChase, 1);
     lab.h.step(30);  // and on again
-    EXPECT_GT(x(), afterChase + 20);
+    EXPECT_GT(x(), afterChase + 10);
     // The hero steps out of reach: it finishes this step's flight, then waits.
     quarry->setPosition(Vec2{x() + 400, 250});
     lab.h.step(1);
     EXPECT_FALSE(f->follow);
     float leaving = x();
-    lab.h.step(28);
-    EXPECT_GT(x(), leaving + 15);  // still flying to the end of the 2 s
-    lab.h.step(4);
+    lab.h.step(85);
+    EXPECT_GT(x(), leaving + 30);  // still flying to the end of the 2 s
+    lab.h.step(6);
     float stopped = x();
-    lab.h.step(120);
+    lab.h.step(240);
     EXPECT_TRUE(f->cantMove);
     EXPECT_EQ(x(), stopped);
 }
@@ -202,6 +202,8 @@ TEST_F(FliersTest, AnEyeballDriftsTowardTheFormInPlayWithinItsReach) {
         // The other form stands far off, where it would not be followed anyway.
         (c.asCat ? lab.hero() : cat)->setPosition(Vec2{40, 0});
         form->setPosition(Vec2{320, 200} + c.offset);
+        eye->setPosition(Vec2{320, 200});  // wherever its first tick took it
+        eye->localScale = {1, 1, 1};
         auto* e = eye->get<game::EnemyEyeballBehavior>();
         e->fixedUpdate();
         EXPECT_EQ(e->range, c.inRange);
