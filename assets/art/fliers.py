@@ -13,7 +13,7 @@ from svg import INK, PAL, anim, circle, ellipse, g, path, sheet  # noqa: E402
 
 EYE = PAL["skeleton"]["eye"]
 BONE, BONE_S = PAL["skeleton"]["bone"], PAL["skeleton"]["bone_shade"]
-FUR, FUR_S, WING = "#4a3a4e", "#2e2432", "#6a4a6a"
+FUR, FUR_S, WING = "#7a6080", "#4a3a52", "#9a70a0"
 HURT = "#ffffff"
 
 
