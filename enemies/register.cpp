@@ -17,6 +17,9 @@
 #include "enemies/pendulumBehavior.h"
 #include "enemies/shootingEnemyBehavior.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyEyeballBehavior.h"
+#include "enemies/EnemyFlightMovement.h"
+#include "enemies/flyingEnemyBehavior.h"
 #include "enemies/FireballBehavior.h"
 #include "enemies/FlameProjectileBehavior.h"
 #include "enemies/MineralBlockBehavior.h"
@@ -66,6 +69,10 @@ void registerEnemyTypes(Registry& r) {
     r.add<GutterBehavior>("GutterBehavior");
     r.add<DeadlySpawnBehavior>("DeadlySpawnBehavior");
     r.add<EnemyFireBehavior>("EnemyFireBehavior");
+    // Flying enemies.
+    r.add<flyingEnemyBehavior>("flyingEnemyBehavior");
+    r.add<EnemyFlightMovement>("EnemyFlightMovement");
+    r.add<EnemyEyeballBehavior>("EnemyEyeballBehavior");
 }
 
 }  // namespace ew::game
