@@ -181,6 +181,25 @@ def panels(art_dir, out):
         write(os.path.join(d, name + ".svg"), document(w, h, "".join(body), defs))
         out.append(f"ui/{name}.svg")
     out += ["ui/fade.svg", "ui/dialog_box.svg", "ui/panel.svg"]
+    hud_frame(art_dir, out)
+    write(os.path.join(d, "banner.svg"), document(240, 46, "".join(frame_box(240, 46, fill_op=0.88))))
+    out.append("ui/banner.svg")
+
+
+HUD_H = 32
+HUD_CAP = 12
+
+
+def hud_frame(art_dir, out):
+    """The play HUD's panel in three slices cut from one framed box: the two
+    ends carry the corner studs, the middle is only the long edges and the
+    fill, so the game stretches it to any width without bending the studs."""
+    d = os.path.join(art_dir, "ui")
+    w = 120
+    box = "".join(frame_box(w, HUD_H, fill_op=0.8))
+    for name, x, width in (("hud_left", 0, HUD_CAP), ("hud_mid", w / 2 - 2, 4), ("hud_right", w - HUD_CAP, HUD_CAP)):
+        write(os.path.join(d, name + ".svg"), document(width, HUD_H, g([box], f"translate({n(-x)},0)")))
+        out.append(f"ui/{name}.svg")
 
 
 # --- the title logo -------------------------------------------------------------
