@@ -28,6 +28,7 @@
 #include "story/OptionsBehavior.h"
 #include "story/StartGame.h"
 #include "story/StreamVideo.h"
+#include "tests/walker.h"
 
 using namespace ew;
 using namespace ew::game;
@@ -410,4 +411,17 @@ TEST(TitleVideo, AnAddressThatCannotBeOpenedLeadsToTheTitleSoon) {
         EXPECT_LT(took, 3.0) << address << ": the title came " << took << " s after start";
     }
     close(fd);
+}
+
+// The tutorial is walked as it teaches: over the step, up the three ledges to
+// the top one, with walking and jumping alone.
+TEST(Tutorial, TheStepAndTheThreeLedgesAreClimbedWithWalkAndJumpAlone) {
+    Title t("scene_tutorial");
+    walk::Walker walker(t.h);
+    ASSERT_TRUE(walker.cross({{walk::Move::Jump, 200}, {walk::Move::Jump, 330}, {walk::Move::Jump, 406},
+                              {walk::Move::Jump, 502}, {walk::Move::Walk, 600}},
+                             std::nullopt));
+    GameObject* hero = walk::hero(t.engine());
+    EXPECT_NEAR(hero->position().y, 176, 1.5) << walk::where(t.engine()) << ": on the top ledge";
+    EXPECT_FALSE(t.state().whipActive) << "nothing is given here";
 }

@@ -183,7 +183,8 @@ def panels(art_dir, out):
     out += ["ui/fade.svg", "ui/dialog_box.svg", "ui/panel.svg"]
     hud_frame(art_dir, out)
     write(os.path.join(d, "banner.svg"), document(240, 46, "".join(frame_box(240, 46, fill_op=0.88))))
-    out.append("ui/banner.svg")
+    write(os.path.join(d, "tutorial_panel.svg"), document(376, 52, "".join(frame_box(376, 52, fill_op=0.85))))
+    out += ["ui/banner.svg", "ui/tutorial_panel.svg"]
 
 
 HUD_H = 32
