@@ -20,8 +20,10 @@ const std::string& InputPrompt::textFor(const std::string& device) const {
     return keys;
 }
 
+bool InputPrompt::touchDevice() const { return engine().presenter().touchControls() || engine().config().touchControls; }
+
 void InputPrompt::onStart() {
-    if (select && !ui::selected(engine()) && !engine().presenter().touchControls()) ui::select(engine(), select.get());
+    if (select && !ui::selected(engine()) && !touchDevice()) ui::select(engine(), select.get());
     update();
 }
 
@@ -29,7 +31,7 @@ void InputPrompt::update() {
     Input& in = engine().input();
     anyInput_ = anyInput_ || in.anyDown() || in.lastDevice() != "keys";
     // Before the first input a touch device is taken at its word.
-    std::string device = !anyInput_ && engine().presenter().touchControls() ? "touch" : in.lastDevice();
+    std::string device = !anyInput_ && touchDevice() ? "touch" : in.lastDevice();
     if (auto* text = object().get<UIText>()) text->text = textFor(device);
 }
 

@@ -25,6 +25,8 @@ public:
     void update() override;
 
 private:
+    // A phone, or the touch controls asked for on a desktop (--touch).
+    bool touchDevice() const;
     bool anyInput_ = false;
 };
 

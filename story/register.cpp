@@ -1,11 +1,13 @@
 #include "game/game.h"
 #include "story/CutsceneBehavior.h"
 #include "story/CutsceneIconSwitcher.h"
+#include "story/ContinueSwitch.h"
 #include "story/CutsceneManager.h"
 #include "story/InputPrompt.h"
 #include "story/IntroDialog.h"
 #include "story/LightCutsceneBehavior.h"
 #include "story/LogoTransition.h"
+#include "story/MenuButtonGlow.h"
 #include "story/OptionsBehavior.h"
 #include "story/StartGame.h"
 #include "story/StreamVideo.h"
@@ -25,6 +27,8 @@ void registerStoryTypes(Registry& r) {
     r.add<IntroDialog>("IntroDialog");
     r.add<introAnimationBehavior>("introAnimationBehavior");
     r.add<LightCutsceneBehavior>("LightCutsceneBehavior");
+    r.add<MenuButtonGlow>("MenuButtonGlow");
+    r.add<ContinueSwitch>("ContinueSwitch");
 }
 
 }  // namespace ew::game

@@ -107,6 +107,9 @@ TEST(AnimData, BrokenFilesNameTheFileAndTheEntry) {
         {R"({"sheet": "s.json", "states": {"1": "zz"}, "clips": {"a": {"frames": [0]}}})", "states.1: no clip \"zz\""},
         {R"({"sheet": "s.json", "clips": {"a": {"frames": [0, 1], "events": [{"frame": 2, "call": "X"}]}}})",
          "clips.a.events[0]: frame 2 is outside"},
+        {R"({"sheet": "s.json", "clips": {"a": {"frames": [0], "turn": "b"}, "b": {"frames": [1], "loop": true}}})",
+         "clips.a.turn: \"b\" must be a once-clip whose next is \"a\""},
+        {R"({"sheet": "s.json", "clips": {"a": {"frames": [0], "from": {"c": "zz"}}}})", "clips.a.from.c: no clip \"zz\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -159,3 +162,41 @@ TEST(AnimTargets, EventsReachTheirTargetAndUIImagesAnimate) {
 }
 
 }  // namespace
+
+// Lead-ins: a landing plays between the fall and the stand, a turn when the
+// object's x scale changes sign, and the state asked meanwhile waits for them.
+TEST(AnimLeadIns, LandingAndTurningPlayBeforeTheirClip) {
+    test::RenderWorld w;
+    ASSERT_TRUE(w.room(R"({"objects": [{"name": "hero", "behaviours": [{"type": "SpriteRenderer"}, {"type": "Animator"}]}]})"));
+    Animator* anim = w.get<Animator>("hero");
+    std::string error;
+    auto set = parseAnimSet(R"({"sheet": "strip.sheet.json", "states": {"0": "stand", "2": "air"},
+      "clips": {"stand": {"frames": [0], "loop": true, "from": {"air": "land"}, "turn": "turn"},
+                "air":   {"frames": [1], "loop": true},
+                "land":  {"frames": [2, 3], "fps": 10, "loop": false, "next": "stand"},
+                "turn":  {"frames": [4], "fps": 10, "loop": false, "next": "stand"}}})",
+                            "art/strip.anim.json", error);
+    ASSERT_TRUE(set) << error;
+    anim->useSet(set);
+    w.h.step(2);
+    EXPECT_EQ(anim->currentClip(), "stand") << "no lead-in from nothing";
+    anim->setInt("AnimState", 2);
+    w.h.step(2);
+    for (int i = 0; i < 3; ++i) {  // the game asks for the stand every frame
+        anim->setInt("AnimState", 0);
+        w.h.step(1);
+        EXPECT_EQ(anim->currentClip(), "land");
+    }
+    w.h.step(12);
+    EXPECT_EQ(anim->currentClip(), "stand") << "the landing hands over after its 0.2 s";
+    GameObject* hero = w.h.engine().scene().find("hero");
+    hero->localScale = {-1, 1, 1};
+    w.h.step(1);
+    EXPECT_EQ(anim->currentClip(), "turn");
+    w.h.step(8);
+    EXPECT_EQ(anim->currentClip(), "stand");
+    anim->setInt("AnimState", 2);
+    hero->localScale = {1, 1, 1};
+    w.h.step(1);
+    EXPECT_EQ(anim->currentClip(), "air") << "a clip without a turn keeps playing";
+}

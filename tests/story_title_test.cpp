@@ -28,6 +28,7 @@
 #include "story/OptionsBehavior.h"
 #include "story/StartGame.h"
 #include "story/StreamVideo.h"
+#include "tests/walker.h"
 
 using namespace ew;
 using namespace ew::game;
@@ -87,7 +88,7 @@ const std::string kPanel = "Menu/optionsPanel";
 TEST(TitleOptions, PanelShowsAndSwitchesMusicAndEffects) {
     Title t("scene_enter_double");
     t.h.step(1);
-    EXPECT_EQ(t.selected(), "Menu/continueBtn") << "the menu opens with its first button selected";
+    EXPECT_EQ(t.selected(), "Menu/newGameBtn") << "the menu opens with its first button shown selected";
     t.state().soundActive = true;
     t.state().fxActive = false;
     t.click("Menu/optionsBtn");
@@ -104,8 +105,34 @@ TEST(TitleOptions, PanelShowsAndSwitchesMusicAndEffects) {
     EXPECT_TRUE(t.state().fxActive);
 
     t.click(kPanel + "/backBtn");
+    t.h.step(1);
     EXPECT_FALSE(t.at(kPanel)->activeSelf());
-    EXPECT_EQ(t.selected(), "Menu/continueBtn");
+    EXPECT_EQ(t.selected(), "Menu/newGameBtn") << "Continue is hidden without a save";
+}
+
+// Continue shows only when there is a game to continue; the selection the
+// menu hands it passes to New game while it is hidden. The selected button
+// glows instead of being outlined.
+TEST(TitleMenu, ContinueShowsOnlyWithASaveAndTheSelectedButtonGlows) {
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "no save");
+        UserDir user(saved ? "saved" : "unsaved");
+        if (saved) std::ofstream(user.prefs()) << R"({ "firstrun": "true", "roomname": "scene_1" })";
+        Title t("scene_enter_double", user.prefs());
+        t.h.step(1);
+        EXPECT_EQ(t.at("Menu/continueBtn")->activeSelf(), saved);
+        const std::string first = saved ? "Menu/continueBtn" : "Menu/newGameBtn";
+        EXPECT_EQ(t.selected(), first);
+        EXPECT_EQ(t.at(first)->get<UIImage>()->picture.path, "art/ui/button_selected.svg");
+        EXPECT_EQ(t.at("Menu/optionsBtn")->get<UIImage>()->picture.path, "art/ui/button.svg");
+        EXPECT_FALSE(t.at(first)->get<UIButton>()->showSelection) << "no rectangle around it";
+        t.h.input().keys = {"down"};
+        t.h.step(1);
+        t.h.input().keys.clear();
+        t.h.step(1);
+        EXPECT_EQ(t.selected(), saved ? "Menu/newGameBtn" : "Menu/optionsBtn");
+        EXPECT_EQ(t.at(first)->get<UIImage>()->picture.path, "art/ui/button.svg") << "the glow moves on";
+    }
 }
 
 TEST(TitleOptions, StatisticsShowPlayTimeAndDeathsFromTheStore) {
@@ -261,8 +288,14 @@ TEST(TitleLogo, ShinesTwoSecondsInAndEveryTenSeconds) {
 }
 
 TEST(TitleLinks, ButtonsOfEmptyAddressesAreHidden) {
+    {
+        Title t("scene_enter_double");
+        t.h.step(1);
+        EXPECT_FALSE(t.at("Menu/moreGamesBtn")->activeSelf()) << "no publisher page is known by default";
+        EXPECT_FALSE(t.at("Menu/likeUsBtn")->activeSelf());
+    }
     UserDir user("links");
-    user.settings(R"({ "likeUsUrl": "" })");
+    user.settings(R"({ "moreGamesUrl": "https://games.example/", "likeUsUrl": "" })");
     Title t("scene_enter_double", user.prefs());
     t.h.step(1);
     EXPECT_TRUE(t.at("Menu/moreGamesBtn")->activeSelf());
@@ -274,7 +307,7 @@ TEST(TitleLinks, ABrokenSettingsFileIsNamedAndTheDefaultsHold) {
     user.settings("{ \"likeUsUrl\": \n  oops }");
     Title t("scene_enter_double", user.prefs());
     t.h.step(1);
-    EXPECT_TRUE(t.at("Menu/likeUsBtn")->activeSelf());
+    EXPECT_FALSE(t.at("Menu/likeUsBtn")->activeSelf()) << "the default: no address, no button";
     bool named = false;
     for (const std::string& line : t.engine().log().lines())
         named = named || (line.find((user.dir / "settings.json").string()) != std::string::npos &&
@@ -285,8 +318,8 @@ TEST(TitleLinks, ABrokenSettingsFileIsNamedAndTheDefaultsHold) {
 TEST(TitleMenu, KeyboardGamepadAndTouchReachTheButtons) {
     Title t("scene_enter_double");
     t.h.step(70);
-    // Keyboard: down twice from Continue reaches Options; Return opens it.
-    for (const char* key : {"down", "down", "return"}) {
+    // Keyboard: down from New game (Continue is hidden without a save) reaches Options; Return opens it.
+    for (const char* key : {"down", "return"}) {
         t.h.input().keys = {key};
         t.h.step(1);
         t.h.input().keys.clear();
@@ -378,4 +411,17 @@ TEST(TitleVideo, AnAddressThatCannotBeOpenedLeadsToTheTitleSoon) {
         EXPECT_LT(took, 3.0) << address << ": the title came " << took << " s after start";
     }
     close(fd);
+}
+
+// The tutorial is walked as it teaches: over the step, up the three ledges to
+// the top one, with walking and jumping alone.
+TEST(Tutorial, TheStepAndTheThreeLedgesAreClimbedWithWalkAndJumpAlone) {
+    Title t("scene_tutorial");
+    walk::Walker walker(t.h);
+    ASSERT_TRUE(walker.cross({{walk::Move::Jump, 200}, {walk::Move::Jump, 330}, {walk::Move::Jump, 406},
+                              {walk::Move::Jump, 502}, {walk::Move::Walk, 600}},
+                             std::nullopt));
+    GameObject* hero = walk::hero(t.engine());
+    EXPECT_NEAR(hero->position().y, 176, 1.5) << walk::where(t.engine()) << ": on the top ledge";
+    EXPECT_FALSE(t.state().whipActive) << "nothing is given here";
 }

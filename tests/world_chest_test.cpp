@@ -1,6 +1,8 @@
 // Chests: the whip chest of the catacomb crypt (scene_3) opened by the hero
-// standing at it, the item grant of every chest name, a chest remembered as
-// open when its room is entered again, and the walk from scene_0 to the whip.
+// standing at it, the item grant of every chest name, the pickup banner that
+// names the item and its control on each device, the HUD's icons of what is
+// owned, a chest remembered as open when its room is entered again, and the
+// walk from scene_0 to the whip.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,9 @@
 #include "tests/walker.h"
 #include "world/ChestBehavior.h"
 #include "world/ChestManager.h"
+#include "world/AbilitiesBar.h"
 #include "world/InventoryBehavior.h"
+#include "world/PickupBanner.h"
 #include "platform/render/ui.h"
 
 using namespace ew;
@@ -45,7 +49,8 @@ protected:
         return o ? o->get<HeroVariables>() : nullptr;
     }
     GameObject* closedPicture() { return obj("Chest")->findPath("chestClosed"); }
-    GameObject* sign() { return obj("Chest")->findPath("sign"); }
+    // The chest's notice: the play UI's pickup banner.
+    GameObject* sign() { return chest()->sign.get(); }
     // The hero put on the floor at the chest, given a moment to stand there.
     void standAtChest() {
         GameObject* hero = obj("Hero");
@@ -212,6 +217,99 @@ TEST_F(ChestRoom, AnUnknownNameOpensNothing) {
     EXPECT_EQ(state()->inventory, "");
     EXPECT_TRUE(closedPicture()->activeSelf());
     EXPECT_FALSE(chest()->openByName());
+}
+
+// The banner names the item and the control that uses it on the device in
+// play: the bound key, the bound pad button, or the touch control.
+TEST(PickupBannerText, NamesTheItemAndItsControlOnEachDevice) {
+    struct Case {
+        const char* item;
+        const char* keys;
+        const char* gamepad;
+        const char* touch;
+    } cases[] = {
+        {"whip", "Whip \u2014 X", "Whip \u2014 X", "Whip \u2014 the attack button"},
+        {"ring", "Ring of the second leap \u2014 Space", "Ring of the second leap \u2014 A",
+         "Ring of the second leap \u2014 the jump button"},
+        {"morph_ball", "Morph ball \u2014 Right Shift", "Morph ball \u2014 RB", "Morph ball \u2014 the cat button"},
+        {"map_catacombs", "Map of the catacombs \u2014 Tab", "Map of the catacombs \u2014 Back",
+         "Map of the catacombs \u2014 the map button"},
+        {"potion_lvl_two", "Heart potion", "Heart potion", "Heart potion"},  // nothing to press
+    };
+    for (bool touchDevice : {false, true}) {
+        Harness::Options o{"", "", 7};
+        o.touchControls = touchDevice;
+        Harness h(o, registerGameTypes);
+        h.engine().log().quiet = true;
+        ASSERT_TRUE(h.loadRoom("scene_3"));
+        h.step(2);
+        GameObject* chestObj = h.engine().scene().find("Chest");
+        GameObject* banner = chestObj->get<ChestManager>()->sign.get();
+        ASSERT_NE(banner, nullptr);
+        ASSERT_NE(banner->get<PickupBanner>(), nullptr) << "the chest's notice is the pickup banner";
+        auto title = [&] { return h.engine().scene().findPath("Canvas/pickupBanner/title")->get<UIText>()->text; };
+        banner->setActive(true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.item);
+            h.engine().input().setLastDevice("keys");
+            banner->get<PickupBanner>()->announce(c.item);
+            EXPECT_EQ(title(), touchDevice ? c.touch : c.keys) << (touchDevice ? "touch" : "keys");
+            // Picking up the pad while the banner shows turns it to the pad's button.
+            h.engine().input().setLastDevice("gamepad");
+            h.step(1);
+            EXPECT_EQ(title(), c.gamepad);
+        }
+    }
+    // Opening the chest puts the banner up with the item's picture and hint.
+    Harness h(Harness::Options{"", "", 7}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_TRUE(h.loadRoom("scene_3"));
+    h.step(2);
+    h.engine().scene().find("Chest")->get<ChestManager>()->activateWhip();
+    GameObject* banner = h.engine().scene().findPath("Canvas/pickupBanner");
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(h.engine().scene().findPath("Canvas/pickupBanner/title")->get<UIText>()->text, "Whip \u2014 X");
+    EXPECT_EQ(h.engine().scene().findPath("Canvas/pickupBanner/icon")->get<UIImage>()->picture.path, "art/items/whip.svg");
+    EXPECT_FALSE(h.engine().scene().findPath("Canvas/pickupBanner/hint")->get<UIText>()->text.empty());
+}
+
+// The HUD shows what is owned and nothing else, the icons closing up after
+// the last heart container, inside a strip that grows with them.
+TEST_F(ChestRoom, TheHudShowsTheAbilitiesOwnedAfterTheHearts) {
+    enter();
+    GameObject* hud = h.engine().scene().findPath("Canvas/hud");
+    ASSERT_NE(hud, nullptr);
+    AbilitiesBar* bar = hud->get<AbilitiesBar>();
+    auto names = [&] {
+        std::string out;
+        for (GameObject* o : bar->shown()) out += (out.empty() ? "" : ",") + o->name;
+        return out;
+    };
+    auto x = [&](const char* icon) { return h.engine().scene().findPath(std::string("Canvas/hud/") + icon)->get<UIRect>()->offset.x; };
+    EXPECT_EQ(names(), "");
+    const float bare = hud->get<UIRect>()->size.x;
+
+    state()->whipActive = true;
+    state()->spellActive = true;
+    h.step(1);
+    EXPECT_EQ(names(), "whip,fire_gem") << "the ring not owned leaves no gap";
+    EXPECT_LT(x("whip"), x("fire_gem"));
+    const float withTwo = hud->get<UIRect>()->size.x;
+    EXPECT_GT(withTwo, bare);
+
+    // A potion's new container pushes the icons right and widens the strip.
+    const float whipX = x("whip");
+    chest()->name = "potion_lvl_one";
+    chest()->activatePotionLvlOne();
+    state()->keyGreenActive = true;
+    h.step(1);
+    EXPECT_EQ(names(), "whip,fire_gem,green_key");
+    EXPECT_GT(x("whip"), whipX);
+    EXPECT_GT(hud->get<UIRect>()->size.x, withTwo);
+    // The strip keeps to the top-left corner, clear of the middle of the screen at 4:3.
+    Rect r = hud->get<UIRect>()->screenRect();
+    EXPECT_LT(r.x + r.w, 240.f);
+    EXPECT_GT(r.y, 360.f - 40.f);
 }
 
 // The inventory screen: eight slots, one picture per entry in the order found;

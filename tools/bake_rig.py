@@ -179,6 +179,9 @@ def bake(rig_file, out_dir):
             out["next"] = clip_data["next"]
         if clip_data.get("events"):
             out["events"] = clip_data["events"]
+        for lead in ("from", "turn"):  # lead-in clips the animator plays first
+            if lead in clip_data:
+                out[lead] = clip_data[lead]
         clips_out[cname] = out
 
     svg.sheet(name, out_dir, frames, fw, fh, rig.get("columns", 8), tuple(rig.get("pivot", [0.5, 0.0])))

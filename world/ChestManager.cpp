@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/audio_source.h"
 #include "state/HeroVariables.h"
+#include "world/PickupBanner.h"
 
 namespace ew::game {
 
@@ -129,8 +130,12 @@ void ChestManager::open(int item) {
         break;
     }
 
-    // 3. The notice; the morph ball also brings up the cat-form button.
-    if (sign) sign->setActive(true);
+    // 3. The notice (the play UI's pickup banner names the item and its
+    //    control); the morph ball also brings up the cat-form button.
+    if (sign) {
+        sign->setActive(true);
+        if (PickupBanner* banner = sign->get<PickupBanner>()) banner->announce(it.name);
+    }
     if (it.extra == Extra::Morph)
         if (MobileBehavior* mobile = touchControls(*this)) mobile->showAwatarIcon();
 

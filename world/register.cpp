@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "world/AbilitiesBar.h"
 #include "world/ChestBehavior.h"
 #include "world/ChestManager.h"
 #include "world/FadeIn.h"
@@ -9,6 +10,7 @@
 #include "world/LevelChanger.h"
 #include "world/LocalFadeEffect.h"
 #include "world/NextSceneBehavior.h"
+#include "world/PickupBanner.h"
 #include "world/proceedToLvl.h"
 
 namespace ew::game {
@@ -25,6 +27,8 @@ void registerWorldTypes(Registry& r) {
     r.add<ChestManager>("ChestManager");
     r.add<ChestBehavior>("ChestBehavior");
     r.add<InventoryBehavior>("InventoryBehavior");
+    r.add<PickupBanner>("PickupBanner");
+    r.add<AbilitiesBar>("AbilitiesBar");
 }
 
 }  // namespace ew::game

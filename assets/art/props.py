@@ -114,15 +114,21 @@ def chest(open_):
               rect(2, 12, 20, 2, fill=IRON_L, stroke=INK, sw=0.7),
               rect(10, 11, 4, 5, fill=GOLD, stroke=INK, sw=0.8, rx=0.6), circle(12, 13, 0.7, fill=INK), rect(11.6, 13, 0.8, 1.8, fill=INK)]
     else:
-        b += [  # lid thrown back, inside glowing
-              path("M3,13 L21,13 L19.5,10.5 L4.5,10.5 Z", fill=WOOD_D, stroke=INK, sw=0.8),
-              ellipse(12, 10, 9, 5, fill=PAL["temple"]["glow"], opacity=0.35),
-              poly([(6, 12), (8, 0.5), (9.2, 1), (8, 12)], fill=PAL["temple"]["glow"], opacity=0.35),
-              poly([(15, 12), (16.5, 0), (18, 0.6), (17, 12)], fill=PAL["temple"]["glow"], opacity=0.3),
-              path("M3,10.5 L3,4 C3,1.5 21,1.5 21,4 L21,10.5 Z", fill=WOOD_D, stroke=INK, sw=1),
-              path("M4.5,9.5 L4.5,4.5 C4.5,3 19.5,3 19.5,4.5 L19.5,9.5 Z", fill=shade(WOOD_D, -0.3)),
-              rect(2.5, 10, 19, 1.6, fill=IRON_L, stroke=INK, sw=0.6),
-              rect(10, 15, 4, 4, fill=GOLD, stroke=INK, sw=0.8, rx=0.6)]
+        # Opened and emptied: the lid flung back and leaning away on its
+        # hinge, its rough inside turned to the viewer, and the dark hollow
+        # of the box under the rim with nothing left in it.
+        lid = [path("M3,11 L3,5.4 C3,2.2 21,2.2 21,5.4 L21,11 Z", fill=WOOD_D, stroke=INK, sw=1),
+               path("M5,10.4 L5,6 C5,4.2 19,4.2 19,6 L19,10.4 Z", fill=shade(WOOD_D, -0.35)),
+               line(5.4, 7.4, 18.6, 7.4, shade(WOOD_D, 0.2), 0.6), line(5.4, 9.2, 18.6, 9.2, shade(WOOD_D, 0.2), 0.6),
+               path("M2.6,11 L2.6,5.4 C2.6,3.6 4.6,3 4.6,3 L4.6,11 Z", fill=IRON, stroke=INK, sw=0.7),
+               path("M21.4,11 L21.4,5.4 C21.4,3.6 19.4,3 19.4,3 L19.4,11 Z", fill=IRON, stroke=INK, sw=0.7),
+               rect(10.4, 3.2, 3.2, 1.6, fill=GOLD_S, stroke=INK, sw=0.5)]
+        b += [g(lid, "translate(0,1.2) rotate(-16 3 11) translate(0,2.2) scale(1,0.8)"),
+              # the hollow: the back wall in shadow, the floor of the box darker still
+              poly([(3, 13.2), (21, 13.2), (20, 10.6), (4, 10.6)], fill="#1a1016", stroke=INK, sw=0.8),
+              poly([(4.6, 11.2), (19.4, 11.2), (19.8, 12.2), (4.2, 12.2)], fill=shade(WOOD_D, -0.2)),
+              rect(2, 12.4, 20, 1.8, fill=IRON_L, stroke=INK, sw=0.7),
+              rect(10, 15, 4, 4, fill=GOLD, stroke=INK, sw=0.8, rx=0.6), rect(11.6, 16.2, 0.8, 1.8, fill=INK)]
     return document(24, 24, "".join(b))
 
 

@@ -166,21 +166,42 @@ def panels(art_dir, out):
     write(os.path.join(d, "panel.svg"), document(320, 200, "".join(frame_box(320, 200))))
     # menu buttons: normal, selected (glowing), pressed
     w, h = 160, 28
-    for name, edge, fill, glow in (("button", UI["frame"], UI["panel"], False), ("button_selected", UI["frame_light"], UI["panel_light"], True),
+    for name, edge, fill, glow in (("button", UI["frame"], UI["panel"], False), ("button_selected", UI["frame_light"], "#5a2a1c", True),
                                    ("button_pressed", UI["frame_shade"], shade(UI["panel"], -0.3), False)):
         defs = linear_gradient(name + "_g", 0, 0, 0, h, [(0, shade(fill, 0.08), 1), (1, shade(fill, -0.25), 1)])
         body = []
-        if glow:
-            body.append(rect(0, 0, w, h, fill=FX["fire_mid"], opacity=0.25, rx=8))
+        if glow:  # an ember halo: two transparent rounded plates behind the lozenge
+            body += [rect(0, 0, w, h, fill=FX["fire_edge"], opacity=0.35, rx=10),
+                     rect(1, 1, w - 2, h - 2, fill=FX["fire_mid"], opacity=0.4, rx=9)]
         body += [path(f"M10,2 L{w - 10},2 L{w - 2},{h / 2} L{w - 10},{h - 2} L10,{h - 2} L2,{h / 2} Z", fill=f"url(#{name}_g)", stroke=INK, sw=2.6),
                  path(f"M10,2 L{w - 10},2 L{w - 2},{h / 2} L{w - 10},{h - 2} L10,{h - 2} L2,{h / 2} Z", stroke=edge, sw=1),
-                 line(14, 5, w - 14, 5, edge, 0.6, 0.5)]
+                 line(14, 5, w - 14, 5, FX["fire_mid"] if glow else edge, 0.6, 0.8 if glow else 0.5)]
         if glow:
             body += [poly([(6, h / 2), (9, h / 2 - 3), (12, h / 2), (9, h / 2 + 3)], fill=UI["frame_light"], stroke=INK, sw=0.6),
                      poly([(w - 6, h / 2), (w - 9, h / 2 - 3), (w - 12, h / 2), (w - 9, h / 2 + 3)], fill=UI["frame_light"], stroke=INK, sw=0.6)]
         write(os.path.join(d, name + ".svg"), document(w, h, "".join(body), defs))
         out.append(f"ui/{name}.svg")
     out += ["ui/fade.svg", "ui/dialog_box.svg", "ui/panel.svg"]
+    hud_frame(art_dir, out)
+    write(os.path.join(d, "banner.svg"), document(240, 46, "".join(frame_box(240, 46, fill_op=0.88))))
+    write(os.path.join(d, "tutorial_panel.svg"), document(376, 52, "".join(frame_box(376, 52, fill_op=0.85))))
+    out += ["ui/banner.svg", "ui/tutorial_panel.svg"]
+
+
+HUD_H = 32
+HUD_CAP = 12
+
+
+def hud_frame(art_dir, out):
+    """The play HUD's panel in three slices cut from one framed box: the two
+    ends carry the corner studs, the middle is only the long edges and the
+    fill, so the game stretches it to any width without bending the studs."""
+    d = os.path.join(art_dir, "ui")
+    w = 120
+    box = "".join(frame_box(w, HUD_H, fill_op=0.8))
+    for name, x, width in (("hud_left", 0, HUD_CAP), ("hud_mid", w / 2 - 2, 4), ("hud_right", w - HUD_CAP, HUD_CAP)):
+        write(os.path.join(d, name + ".svg"), document(width, HUD_H, g([box], f"translate({n(-x)},0)")))
+        out.append(f"ui/{name}.svg")
 
 
 # --- the title logo -------------------------------------------------------------

@@ -68,6 +68,17 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
             if (!c["next"].is_string()) return error = where + ".next: expected a clip name", nullptr;
             clip.next = c["next"].get<std::string>();
         }
+        if (c.contains("from")) {
+            if (!c["from"].is_object()) return error = where + ".from: expected {clip: lead-in clip}", nullptr;
+            for (auto& [prev, lead] : c["from"].items()) {
+                if (!lead.is_string()) return error = where + ".from." + prev + ": expected a clip name", nullptr;
+                clip.from[prev] = lead.get<std::string>();
+            }
+        }
+        if (c.contains("turn")) {
+            if (!c["turn"].is_string()) return error = where + ".turn: expected a clip name", nullptr;
+            clip.turn = c["turn"].get<std::string>();
+        }
         if (c.contains("sheet")) {
             if (!c["sheet"].is_string()) return error = where + ".sheet: expected a file name", nullptr;
             clip.sheet = siblingPath(path, c["sheet"].get<std::string>());
@@ -117,9 +128,20 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
             return error = where + ": no sheet (give \"sheet\" in the set or the clip)", nullptr;
         set->clips[name] = std::move(clip);
     }
-    for (auto& [name, c] : set->clips)
+    for (auto& [name, c] : set->clips) {
         if (!c.next.empty() && !set->clip(c.next))
             return error = path + ": clips." + name + ".next: no clip \"" + c.next + "\"", nullptr;
+        std::vector<std::pair<std::string, std::string>> leads;
+        for (auto& [prev, lead] : c.from) leads.push_back({"from." + prev, lead});
+        if (!c.turn.empty()) leads.push_back({"turn", c.turn});
+        for (auto& [what, lead] : leads) {
+            const AnimClip* l = set->clip(lead);
+            if (!l) return error = path + ": clips." + name + "." + what + ": no clip \"" + lead + "\"", nullptr;
+            if (l->loop || l->next != name)
+                return error = path + ": clips." + name + "." + what + ": \"" + lead + "\" must be a once-clip whose next is \"" + name + "\"",
+                       nullptr;
+        }
+    }
     if (j.contains("states")) {
         if (!j["states"].is_object()) return error = path + ": states: expected {value: clip}", nullptr;
         for (auto& [key, v] : j["states"].items()) {
@@ -202,11 +224,22 @@ void Animator::enterState(int value) {
         target = set_->clip(set_->states.begin()->second);
     }
     if (target == clip_ && !done_) return;  // the same clip goes on
+    if (target == leadsTo_ && clip_ && !done_) return;  // its lead-in plays out first
+    const AnimClip* prev = clip_;
+    if (prev)
+        if (auto lead = target->from.find(prev->name); lead != target->from.end()) return enterWithLeadIn(target, lead->second);
     enter(target);
+}
+
+void Animator::enterWithLeadIn(const AnimClip* clip, const std::string& lead) {
+    const AnimClip* l = set_->clip(lead);
+    enter(l ? l : clip);
+    if (l) leadsTo_ = clip;
 }
 
 void Animator::enter(const AnimClip* clip) {
     clip_ = clip;
+    leadsTo_ = nullptr;
     time_ = 0;
     frame_ = 0;
     passes_ = 0;
@@ -304,6 +337,7 @@ void Animator::advance(float dt) {
 void Animator::onEnable() {
     // Shown again: the state of the parameter starts over.
     clip_ = nullptr;
+    facing_ = 0;
     entered_ = false;
     if (!ensureSet()) return;
     enterState(AnimState);
@@ -312,6 +346,11 @@ void Animator::onEnable() {
 void Animator::lateUpdate() {
     if (!ensureSet()) return;
     if (!entered_ || AnimState != lastParam_) enterState(AnimState);
+    // Turned around since the last frame: the clip's turn lead-in, if it has one.
+    const float facing = object().lossyScale().x < 0 ? -1.f : 1.f;
+    if (facing_ != 0 && facing != facing_ && clip_ && !clip_->turn.empty() && !leadsTo_)
+        enterWithLeadIn(clip_, clip_->turn);
+    facing_ = facing;
     advance(deltaTime());
 }
 

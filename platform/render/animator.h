@@ -33,6 +33,12 @@ struct AnimClip {
     };
     std::vector<Event> events;
     std::string sheet;  // overrides the set's sheet when given
+    // Lead-ins: a once-clip played first when this clip is entered from the
+    // named clip ("from": {"air": "land"}: a landing before standing), or when
+    // the object turns around while this clip plays ("turn": "turn", read
+    // from the sign of its world x scale). The lead-in's `next` is this clip.
+    std::map<std::string, std::string, std::less<>> from;
+    std::string turn;
 };
 
 struct AnimSet {
@@ -79,6 +85,8 @@ public:
 private:
     bool ensureSet();
     void enter(const AnimClip* clip);
+    // Enters `clip`, or first its lead-in `lead` when the set has it.
+    void enterWithLeadIn(const AnimClip* clip, const std::string& lead);
     void enterState(int value);
     void showFrame();
     void fire(int frameInClip);
@@ -98,6 +106,8 @@ private:
     float time_ = 0;
     int frame_ = 0;
     bool done_ = false;
+    const AnimClip* leadsTo_ = nullptr;  // the clip the lead-in playing now hands over to
+    float facing_ = 0;                   // sign of the world x scale last frame (0: not yet read)
     std::string none_;
 };
 
