@@ -2,6 +2,7 @@
 """Loudness of the game's clips and tunes, measured the way a listener hears them.
 
     loudness.py CLIP.wav|TUNE.ogg ...          prints the measures of each file
+    loudness.py --tunes TUNE.ogg ...          a tune review: loudness, dynamics, spectrum
     loudness.py --check DATA_DIR STYLE.md SOUNDS.txt
         holds every effect to the level its category has in STYLE.md and every
         tune to the seam rule (no dip at the loop point); exits 1 on a fault
@@ -216,8 +217,38 @@ def check(data_dir, style_path, sounds_path):
     return 1 if faults else 0
 
 
+BANDS = (63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000)
+
+
+def tune_review(path):
+    """Integrated loudness and range (FFmpeg's EBU R128 meter), peak and crest
+    factor (sox stats) and the level of each octave band against the whole (sox
+    band filters). For review; the build does not need it."""
+    r = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "ebur128", "-f", "null", "-"],
+                       capture_output=True, text=True)
+    summary = r.stderr[r.stderr.rfind("Summary:"):]
+    i = float(re.search(r"I:\s+(-?[\d.]+)", summary).group(1))
+    lra = float(re.search(r"LRA:\s+(-?[\d.]+)", summary).group(1))
+
+    def stats(extra):
+        r = subprocess.run(["sox", path, "-n", "remix", "-"] + extra + ["stats"], capture_output=True, text=True)
+        get = lambda key: float(re.search(key + r"\s+(-?[\d.]+)", r.stderr).group(1))
+        return get("Pk lev dB"), get("RMS lev dB")
+    peak, rms = stats([])
+    bands = [stats(["sinc", f"{f / 1.414:.0f}-{min(20000, f * 1.414):.0f}"])[1] - rms for f in BANDS]
+    return i, lra, peak, peak - rms, bands
+
+
 def main():
     args = sys.argv[1:]
+    if args[:1] == ["--tunes"]:
+        print(f"{'tune':18} {'I LUFS':>6} {'LRA':>5} {'peak':>5} {'crest':>5}  bands, dB vs whole: "
+              + " ".join(f"{f if f < 1000 else str(f // 1000) + 'k':>4}" for f in BANDS))
+        for path in args[1:]:
+            i, lra, peak, crest, bands = tune_review(path)
+            print(f"{os.path.basename(path):18} {i:6.1f} {lra:5.1f} {peak:5.1f} {crest:5.1f}  {'':20}"
+                  + " ".join(f"{b:4.0f}" for b in bands))
+        return
     if args[:1] == ["--check"] and len(args) == 4:
         sys.exit(check(*args[1:]))
     if not args or args[0].startswith("-"):
