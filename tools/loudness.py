@@ -162,12 +162,24 @@ def style_levels(style_path):
         text = f.read()
     for m in re.finditer(r"^\|\s*`([a-z]+)`\s*\|\s*(-?\d+(?:\.\d+)?)\s*\|", text, re.M):
         levels[m.group(1)] = float(m.group(2))
+
     t = re.search(r"within ±(\d+(?:\.\d+)?) LU", text)
     p = re.search(r"peaks? at or under (-\d+(?:\.\d+)?) dBFS", text)
     s = re.search(r"no loop point more than (\d+(?:\.\d+)?) LU under", text)
     if not levels or not t or not p or not s:
         sys.exit(f"{style_path}: the sound level table, its tolerance, peak ceiling or seam rule is missing")
     return levels, float(t.group(1)), float(p.group(1)), float(s.group(1))
+
+
+def style_members(style_path):
+    """The clips each row of the level table names (its last column)."""
+    out = {}
+    with open(style_path) as f:
+        for m in re.finditer(r"^\|\s*`([a-z]+)`\s*\|[^|]*\|[^|]*\|([^|]*)\|", f.read(), re.M):
+            for clip in re.sub(r"\([^)]*\)", "", m.group(2)).split(","):
+                if clip.strip():
+                    out[clip.strip()] = m.group(1)
+    return out
 
 
 def clip_categories(sounds_path):
@@ -186,6 +198,12 @@ def check(data_dir, style_path, sounds_path):
     clips = clip_categories(sounds_path)
     if not clips:
         faults.append(f"{sounds_path}: no clips found")
+    # The table names each clip in its row, so the page stays true to the recipes.
+    listed = style_members(style_path)
+    for name in sorted(set(clips) | set(listed)):
+        if clips.get(name) != listed.get(name):
+            faults.append(f"{style_path}: clip {name} is listed under {listed.get(name, 'no category')}, "
+                          f"{sounds_path} gives it {clips.get(name, 'no recipe')}")
     print(f"{'clip':22} {'category':9} {'M-max':>7} {'target':>7} {'peak':>6}")
     for name, cat in sorted(clips.items()):
         path = os.path.join(data_dir, "sound", name + ".wav")
