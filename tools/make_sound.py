@@ -71,7 +71,7 @@ def crackle(args, path, seed, where):
     write(path, x, 32)
 
 
-def make_piece(piece, path, seed, tmp, where):
+def make_piece(piece, path, seed, where):
     words = shlex.split(piece)
     if words and words[0] == "crackle":
         raw = path + ".raw.wav"
@@ -136,7 +136,7 @@ def main():
             pieces = []
             for pi, piece in enumerate(body.split(" + ")):
                 p = os.path.join(tmp, f"l{li}p{pi}.wav")
-                make_piece(piece, p, f"{name}/{li}/{pi}", tmp, where)
+                make_piece(piece, p, f"{name}/{li}/{pi}", where)
                 pieces.append(p)
             lp = os.path.join(tmp, f"l{li}.wav")
             sox(pieces + [lp] if len(pieces) > 1 else [pieces[0], lp], where)
@@ -178,9 +178,9 @@ def main():
         g0, l0, g1 = g1, l1, g1 + (target - l1) / max(0.05, slope)
     if abs(l1 - target) > 0.5:
         sys.exit(f"{where}: cannot bring it to {target} LUFS (reaches {l1:.1f}); give it more body")
-    squeeze = 20 * math.log10(max(abs(v) for v in x) * 10 ** (g1 / 20) / ceiling)
     if os.environ.get("EMBERWHIP_SOUND_VERBOSE"):
         peak = 20 * math.log10(max(abs(v) for v in x))
+        squeeze = peak + g1 - 20 * math.log10(ceiling)
         print(f"{name} {category}: {l1:.1f} LUFS, limiter {max(0.0, squeeze):.1f} dB; "
               f"unlimited at the ceiling {max(loudness.momentary(RATE, [x], circular=loop)) + ceiling_db - peak:.1f}")
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
