@@ -24,8 +24,9 @@ from fractions import Fraction
 
 RATE = 44100
 # The stone hall every tune plays in: sox reverb reverberance %, HF damping %,
-# room scale %, stereo depth %, pre-delay ms, wet gain dB.
-HALL = ["reverb", "50", "55", "80", "100", "20", "-5"]
+# room scale %, stereo depth %, pre-delay ms, wet gain dB (after 6 dB of headroom,
+# which the master gives back).
+HALL = ["gain", "-6", "reverb", "50", "55", "80", "100", "20", "-5"]
 MUSIC_LUFS = -20.0
 COMPRESSOR = "acompressor=threshold=-22dB:ratio=2:attack=40:release=400:knee=6"
 LIMITER = "alimiter=limit=-1dB:attack=5:release=80:level=disabled"
