@@ -96,8 +96,8 @@ def lufs(mean_square):
 
 
 def momentary(rate, channels, circular=False, window_s=WINDOW_S):
-    """Momentary loudness (LUFS) of every 400 ms window, 10 ms apart. A circular
-    signal (a loop) is read across its end into its start."""
+    """Momentary loudness (LUFS) of every window (400 ms unless told), 10 ms
+    apart. A circular signal (a loop) is read across its end into its start."""
     win, hop = int(window_s * rate), int(HOP_S * rate)
     n = len(channels[0])
     energy = [0.0] * n
@@ -122,11 +122,6 @@ def momentary(rate, channels, circular=False, window_s=WINDOW_S):
 def peak_db(channels):
     p = max(max(abs(v) for v in ch) for ch in channels)
     return 20 * math.log10(p) if p > 0 else -120.0
-
-
-def rms_db(channels):
-    total = sum(v * v for ch in channels for v in ch) / (len(channels) * len(channels[0]))
-    return 10 * math.log10(total) if total > 0 else -120.0
 
 
 def effect_measures(path):
@@ -157,7 +152,7 @@ def tune_measures(path):
 
 def style_levels(style_path):
     """The level table of STYLE.md: | category | M-max LUFS | ... rows."""
-    levels, tolerance, peak = {}, None, None
+    levels = {}
     with open(style_path) as f:
         text = f.read()
     for m in re.finditer(r"^\|\s*`([a-z]+)`\s*\|\s*(-?\d+(?:\.\d+)?)\s*\|", text, re.M):
