@@ -1,0 +1,143 @@
+// The cat's way to the gold key, walked by the scripted player from a save in
+// the deep stair (scene_51) with the morph ball: over the pit to the mouth
+// of the crawl-way, into the cat and through it to the deepest ossuary
+// (scene_50), where the room opens with the hero on its open floor; up the
+// bone altar to the chest and the gold key, into the cat again and back
+// through the crawl-way; out in the deep stair as the hero, over the pit and
+// east into the hall of pendulums (scene_52). tests/data/cat_walk.txt keeps
+// the walk as an input script; the replay must end the same way.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/game.h"
+#include "hero/HeroesManager.h"
+#include "hero/PlayerMovement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/headless/harness.h"
+#include "state/HeroVariables.h"
+#include "tests/walker.h"
+
+using namespace ew;
+using namespace ew::game;
+
+namespace {
+
+using walk::Move;
+using walk::where;
+
+constexpr const char* kScript = "cat_walk.txt";
+constexpr const char* kSave = "cat_walk.save.json";
+
+// The save the walk starts from, put into the harness's store as a continue reads it.
+void loadSave(Harness& h) {
+    std::ifstream in(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + kSave);
+    ASSERT_TRUE(in) << kSave;
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json save = nlohmann::json::parse(text.str());
+    Prefs& p = h.engine().prefs();
+    for (auto& [key, value] : save.items()) {
+        if (value.is_string()) p.setString(key, value.get<std::string>());
+        else p.setInt(key, value.get<int>());
+    }
+}
+
+// What the walk must show, frame by frame: who crawled through the two
+// crawl-ways (the cat only), and the rooms in their order.
+struct CatWatch {
+    Engine& e;
+    std::string rooms;
+    bool heroInACrawlWay = false, catIn51 = false, catIn50 = false;
+
+    void afterFrame() {
+        const std::string room = e.currentRoom();
+        if (rooms.empty() || rooms.substr(rooms.rfind(' ') + 1) != room) rooms += " " + room;
+        GameObject* form = walk::hero(e);
+        if (!form) return;
+        const Vec2 at = form->position().xy();
+        // The crawl-ways: 51 west of x 112 below y 80, 50 east of x 464 below y 80.
+        const bool crawl51 = room == "scene_51" && at.x < 104 && at.y < 80;
+        const bool crawl50 = room == "scene_50" && at.x > 472 && at.y < 80;
+        if ((crawl51 || crawl50) && form->name == "Hero") heroInACrawlWay = true;
+        if (crawl51 && form->name == "Cat") catIn51 = true;
+        if (crawl50 && form->name == "Cat") catIn50 = true;
+    }
+};
+
+void walkToTheKey(Harness& h, walk::Walker& walker) {
+    // The continue opens the deep stair with the hero at the east door.
+    for (int f = 0; f < 600 && h.engine().currentRoom() != "scene_51"; ++f) walker.stand(1);
+    ASSERT_EQ(h.engine().currentRoom(), "scene_51");
+    // West over the pit (224..256) to the crawl-way's mouth (x 112), into the
+    // cat there, and through to the door to the deepest ossuary.
+    ASSERT_TRUE(walker.through({{Move::Jump, 268}, {Move::Walk, 132}, {Move::Morph, 132}}, "gate_left")) << where(h.engine());
+    walk::checkArrival(h, walker, "scene_50", "positive");
+    // Up the bone altar (80..208, top 112) to the chest, the gold key, down
+    // again, into the cat on the open floor and east through the crawl-way.
+    ASSERT_TRUE(walker.through({{Move::Jump, 222}, {Move::Use, 150}, {Move::Walk, 260}, {Move::Morph, 430}}, "gate_right"))
+        << where(h.engine());
+    walk::checkArrival(h, walker, "scene_51", "negative");
+    // Back as the hero: over the pit and out east.
+    ASSERT_TRUE(walker.through({{Move::Jump, 212}}, "gate_right")) << where(h.engine());
+    walk::checkArrival(h, walker, "scene_52", "negative");
+}
+
+void checkTheEnd(Harness& h, const CatWatch& w) {
+    EXPECT_EQ(w.rooms, " Scene_enter_restart scene_51 scene_50 scene_51 scene_52");
+    EXPECT_TRUE(w.catIn51);
+    EXPECT_TRUE(w.catIn50);
+    EXPECT_FALSE(w.heroInACrawlWay);
+    Engine& e = h.engine();
+    ASSERT_EQ(e.currentRoom(), "scene_52");
+    GameObject* hero = e.scene().find("Hero");
+    ASSERT_NE(hero, nullptr) << "not the hero at the end: " << where(e);
+    EXPECT_TRUE(hero->get<PlayerMovement>()->standing);
+    HeroVariables& hv = *e.scene().find("HeroVariables")->get<HeroVariables>();
+    EXPECT_TRUE(hv.keyRedActive);
+    EXPECT_EQ(hv.inventory, "morph_ball,gold_key");
+    EXPECT_FALSE(hv.death);
+}
+
+}  // namespace
+
+TEST(CatacombCat, TheCatFetchesTheGoldKeyThroughTheDeepStairsCrawlWay) {
+    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_NO_FATAL_FAILURE(loadSave(h));
+    ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
+    CatWatch w{h.engine()};
+    walk::Walker walker(h);
+    walker.afterFrame = [&] { w.afterFrame(); };
+    ASSERT_NO_FATAL_FAILURE(walkToTheKey(h, walker));
+    checkTheEnd(h, w);
+    if (walk::recordingAsked())
+        ASSERT_TRUE(walk::writeRecording(
+            kScript, std::string("Scene_enter_restart --prefs /tmp/cat_walk.save.json"),
+            "# The cat's way to the gold key (tests/catacomb_cat_test.cpp records it): from a save in the deep\n"
+            "# stair (scene_51) with the morph ball, over the pit, into the cat (the right Shift) at the crawl-way\n"
+            "# and through it to the deepest ossuary (scene_50); the gold key from the chest on the bone altar,\n"
+            "# into the cat again and back; out of the deep stair as the hero, east into scene_52. The game\n"
+            "# writes to the save it is given, so play it on a copy:\n"
+            "#   cp tests/data/cat_walk.save.json /tmp/cat_walk.save.json\n",
+            "# It ends in scene_52 with the hero standing at its `negative` and the gold key found.\n", walker));
+}
+
+TEST(CatacombCat, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
+    auto recording = walk::readRecording(kScript);
+    ASSERT_TRUE(recording);
+    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_NO_FATAL_FAILURE(loadSave(h));
+    h.setScript(std::move(recording->events));
+    ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
+    CatWatch w{h.engine()};
+    for (int f = 0; f < recording->frames && !::testing::Test::HasFatalFailure(); ++f) {
+        h.step(1);
+        w.afterFrame();
+    }
+    checkTheEnd(h, w);
+}
