@@ -5,7 +5,10 @@
 // bone altar to the chest and the gold key, into the cat again and back
 // through the crawl-way; out in the deep stair as the hero, over the pit and
 // east into the hall of pendulums (scene_52). tests/data/cat_walk.txt keeps
-// the walk as an input script; the replay must end the same way.
+// the walk as an input script; the replay must end the same way. Also the
+// bell loft's crawl-way (scene_31) to the third heart potion, which only the
+// hero takes from its chest, and the sunken ossuary's drain (scene_53), shut
+// while the lower passage is not built, which the cat climbs out of again.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "platform/headless/harness.h"
 #include "state/HeroVariables.h"
 #include "tests/walker.h"
+#include "world/ChestBehavior.h"
 
 using namespace ew;
 using namespace ew::game;
@@ -140,4 +144,61 @@ TEST(CatacombCat, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
         w.afterFrame();
     }
     checkTheEnd(h, w);
+}
+
+// Opens a room with the morph ball (and the ring) owned: the icon is up and
+// charged from the room's first frame.
+void enterAsCatOwner(Harness& h, const char* room) {
+    ASSERT_TRUE(h.loadRoom(room));
+    h.step(2);
+    auto* hv = h.engine().scene().find("HeroVariables")->get<HeroVariables>();
+    hv->morphActive = true;
+    hv->doubleJumpActive = true;
+    ASSERT_TRUE(h.loadRoom(room));
+    h.step(2);
+}
+
+TEST(CatacombCat, TheBellLoftsCrawlWayLeadsTheCatToTheThirdPotion) {
+    Harness h(Harness::Options{"", "", 0x31}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_NO_FATAL_FAILURE(enterAsCatOwner(h, "scene_31"));
+    ChestBehavior* area = h.engine().scene().find("Chest")->findPath("chestArea")->get<ChestBehavior>();
+    walk::Walker walker(h);
+    // Up the ledges to the gallery (352), into the cat before the crawl-way
+    // (672..752, 16 high) and through it into the hidden chamber.
+    const std::vector<walk::Step> way = {{Move::Jump, 336}, {Move::Jump, 370}, {Move::Jump, 332}, {Move::Jump, 370},
+                                         {Move::Jump, 332}, {Move::Jump, 446}, {Move::Walk, 640}, {Move::Morph, 640},
+                                         {Move::Walk, 824}, {Move::Use, 824}};
+    ASSERT_TRUE(walker.cross(way, std::nullopt)) << where(h.engine());
+    GameObject* cat = walk::hero(h.engine());
+    ASSERT_EQ(cat->name, "Cat");
+    EXPECT_NEAR(cat->position().y, 352, 1) << where(h.engine());
+    // The cat at the chest opens nothing.
+    EXPECT_FALSE(area->nearChest);
+    HeroVariables& hv = *h.engine().scene().find("HeroVariables")->get<HeroVariables>();
+    EXPECT_FALSE(hv.potionLvlThreeActive);
+    // There is room to stand up: the hero opens it.
+    ASSERT_TRUE(walker.cross({{Move::Morph, 824}, {Move::Use, 824}}, std::nullopt)) << where(h.engine());
+    EXPECT_TRUE(hv.potionLvlThreeActive);
+    EXPECT_EQ(hv.totalHearts, 4);
+    EXPECT_EQ(h.engine().currentRoom(), "scene_31");
+}
+
+TEST(CatacombCat, TheSunkenOssuarysDrainStaysShutAndTheCatClimbsBackOut) {
+    Harness h(Harness::Options{"", "", 0x53}, registerGameTypes);
+    h.engine().log().quiet = true;
+    ASSERT_NO_FATAL_FAILURE(enterAsCatOwner(h, "scene_53"));
+    walk::Walker walker(h);
+    // Into the cat on the east landing (160), down the step (752..816, 112)
+    // to the nave's floor (64), and back east under the drain's lintel
+    // (752..880, 16 high) into its shaft (832..864).
+    ASSERT_TRUE(walker.cross({{Move::Walk, 900}, {Move::Morph, 900}, {Move::Drop, 720}}, std::nullopt)) << where(h.engine());
+    EXPECT_NEAR(walk::hero(h.engine())->position().y, 64, 1) << where(h.engine());
+    ASSERT_TRUE(walker.intoShut({}, "drain_down")) << where(h.engine());
+    GameObject* cat = walk::hero(h.engine());
+    EXPECT_LT(cat->position().y, 40) << where(h.engine());
+    // Out of the shaft to the west and back to the nave's floor.
+    ASSERT_TRUE(walker.cross({{Move::Jump, 846}, {Move::Walk, 700}}, std::nullopt)) << where(h.engine());
+    EXPECT_NEAR(cat->position().y, 64, 1) << where(h.engine());
+    EXPECT_EQ(h.engine().currentRoom(), "scene_53");
 }
