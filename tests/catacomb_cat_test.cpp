@@ -4,8 +4,9 @@
 // (scene_50), where the room opens with the hero on its open floor; up the
 // bone altar to the chest and the gold key, into the cat again and back
 // through the crawl-way; out in the deep stair as the hero, over the pit and
-// east into the hall of pendulums (scene_52). tests/data/cat_walk.txt keeps
-// the walk as an input script; the replay must end the same way. Also the
+// east into the hall of pendulums (scene_52). tests/data/cat_walk*.txt keep
+// the walk as input scripts for the keys, the pad and touch; each replay
+// must end the same way. Also the
 // bell loft's crawl-way (scene_31) to the third heart potion, which only the
 // hero takes from its chest, and the sunken ossuary's drain (scene_53), shut
 // while the lower passage is not built, which the cat climbs out of again.
@@ -33,7 +34,6 @@ namespace {
 using walk::Move;
 using walk::where;
 
-constexpr const char* kScript = "cat_walk.txt";
 constexpr const char* kSave = "cat_walk.save.json";
 
 // The save the walk starts from, put into the harness's store as a continue reads it.
@@ -108,32 +108,45 @@ void checkTheEnd(Harness& h, const CatWatch& w) {
 
 }  // namespace
 
-TEST(CatacombCat, TheCatFetchesTheGoldKeyThroughTheDeepStairsCrawlWay) {
-    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+// The walk for each device, and its script.
+struct Script {
+    walk::Device device;
+    const char* file;
+};
+
+void PrintTo(const Script& s, std::ostream* os) { *os << s.file; }
+
+class CatWalk : public ::testing::TestWithParam<Script> {};
+
+TEST_P(CatWalk, TheCatFetchesTheGoldKeyThroughTheDeepStairsCrawlWay) {
+    const Script& script = GetParam();
+    Harness h(walk::options(script.device), registerGameTypes);
     h.engine().log().quiet = true;
     ASSERT_NO_FATAL_FAILURE(loadSave(h));
     ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
     CatWatch w{h.engine()};
-    walk::Walker walker(h);
+    walk::Walker walker(h, script.device);
     walker.afterFrame = [&] { w.afterFrame(); };
     ASSERT_NO_FATAL_FAILURE(walkToTheKey(h, walker));
     checkTheEnd(h, w);
     if (walk::recordingAsked())
         ASSERT_TRUE(walk::writeRecording(
-            kScript, std::string("Scene_enter_restart --prefs /tmp/cat_walk.save.json"),
+            script.file, std::string("Scene_enter_restart --prefs /tmp/cat_walk.save.json"),
             "# The cat's way to the gold key (tests/catacomb_cat_test.cpp records it): from a save in the deep\n"
-            "# stair (scene_51) with the morph ball, over the pit, into the cat (the right Shift) at the crawl-way\n"
-            "# and through it to the deepest ossuary (scene_50); the gold key from the chest on the bone altar,\n"
-            "# into the cat again and back; out of the deep stair as the hero, east into scene_52. The game\n"
-            "# writes to the save it is given, so play it on a copy:\n"
+            "# stair (scene_51) with the morph ball, over the pit, into the cat at the crawl-way (the right\n"
+            "# Shift, the pad's right shoulder or a tap on the form icon) and through it to the deepest ossuary\n"
+            "# (scene_50); the gold key from the chest on the bone altar, into the cat again and back; out of\n"
+            "# the deep stair as the hero, east into scene_52" + walk::playedBy(script.device) + ".\n"
+            "# The game writes to the save it is given, so play it on a copy:\n"
             "#   cp tests/data/cat_walk.save.json /tmp/cat_walk.save.json\n",
             "# It ends in scene_52 with the hero standing at its `negative` and the gold key found.\n", walker));
 }
 
-TEST(CatacombCat, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
-    auto recording = walk::readRecording(kScript);
+TEST_P(CatWalk, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
+    const Script& script = GetParam();
+    auto recording = walk::readRecording(script.file);
     ASSERT_TRUE(recording);
-    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+    Harness h(walk::options(script.device), registerGameTypes);
     h.engine().log().quiet = true;
     ASSERT_NO_FATAL_FAILURE(loadSave(h));
     h.setScript(std::move(recording->events));
@@ -145,6 +158,12 @@ TEST(CatacombCat, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
     }
     checkTheEnd(h, w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, CatWalk,
+                         ::testing::Values(Script{walk::Device::Keys, "cat_walk.txt"},
+                                           Script{walk::Device::Pad, "cat_walk_pad.txt"},
+                                           Script{walk::Device::Touch, "cat_walk_touch.txt"}),
+                         [](const ::testing::TestParamInfo<Script>& p) { return walk::deviceName(p.param.device); });
 
 // Opens a room with the morph ball (and the ring) owned: the icon is up and
 // charged from the room's first frame.

@@ -33,7 +33,7 @@ std::string playedBy(Device d) {
     case Device::Pad: return ",\n# played by the pad alone (the left stick walks; a jumps, b uses, x whips)";
     case Device::Touch:
         return ",\n# played by touch alone: fingers on the on-screen controls where they are on the 640 x 360 screen\n"
-               "# (finger 1 on the joystick, 2 on the jump button, 3 on the attack, use or save button)";
+               "# (finger 1 on the joystick, 2 on the jump button, 3 on the attack, use or save button or the form icon)";
     }
     return "";
 }

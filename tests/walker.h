@@ -1,9 +1,10 @@
 #pragma once
 // A scripted player for tests that walk the real rooms: walks, jumps, uses
-// (chests, statues) and whips point by point across a room and into a gate,
-// on one device: the named buttons the keys hold ("Horizontal", "Jump",
-// "Fire1", "Fire3"), the pad (left stick, a, b, x), or fingers on the touch
-// controls at their places on the screen. It writes every change down as a
+// (chests, statues), whips and switches forms point by point across a room
+// and into a gate, on one device: the named buttons the keys hold
+// ("Horizontal", "Jump", "Fire1", "Fire3") and the right Shift, the pad (left
+// stick, a, b, x, right shoulder), or fingers on the touch controls at their
+// places on the screen. It writes every change down as a
 // line of an input script (so a walk can be replayed with `emberwhip
 // --headless --input`, or attached to a bug report).
 #include <functional>
