@@ -1,7 +1,7 @@
 #include "hero/HeroesManager.h"
 
-#include "hero/FaceDirection.h"
 #include "enemies/heroBlows.h"
+#include "hero/FaceDirection.h"
 #include "hero/Jump.h"
 #include "hero/MorphMovement.h"
 #include "hero/PlayerMovement.h"
