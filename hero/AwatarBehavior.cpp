@@ -39,8 +39,14 @@ void AwatarBehavior::onStart() {
 void AwatarBehavior::activateMorphing() {
     HeroVariables* hv = heroVariables(variables);
     if (!hv || !hv->morphActive) return;
-    show(catForm, true);
-    show(heroForm, false);
+    // Brought back after the map or a dialog while the cat is out, the icon
+    // keeps the hero's face: the cat's would offer a switch into the form
+    // already in play.
+    if (!heroManager) heroManager = find("HeroesManager");
+    const HeroesManager* manager = heroManager ? heroManager->get<HeroesManager>() : nullptr;
+    const bool cat = manager && manager->morphing;
+    show(catForm, !cat);
+    show(heroForm, cat);
 }
 
 void AwatarBehavior::manageAwatars() {

@@ -26,7 +26,8 @@ public:
     void manageAwatars();
     // The same, for a tap on the icon.
     void morphHero() { manageAwatars(); }
-    // With the morph ball: the cat icon shown, the hero icon hidden.
+    // With the morph ball: the cat icon shown, the hero icon hidden (the
+    // other way round while the cat is in play).
     void activateMorphing();
 
     void onStart() override;

@@ -1,8 +1,8 @@
 // The cat form in cat_lab under the real game: the icon's charge and the
 // first request that only readies it, the switch both ways by the right
 // Shift, the pad's right shoulder and a tap on the icon, no turning back under
-// the crawl-way's low ceiling, the held cat, the ripple, the camera, and the
-// eyeball that follows the cat.
+// the crawl-way's low ceiling, the held cat, the ripple, the camera, the
+// eyeball that follows the cat, the icon after the map, and the cat's death.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,6 +249,47 @@ TEST_F(CatLab, TheCameraFollowsTheCatAndTheEyeballToo) {
     EXPECT_EQ(e->hero.get(), cat());
     EXPECT_TRUE(e->range);
     EXPECT_LT(std::fabs(eye->position().x - cat()->position().x), 60 - 1);
+}
+
+TEST_F(CatLab, TheMapOpenedAndClosedAsTheCatKeepsTheHerosFace) {
+    switchAndCharge();
+    ASSERT_TRUE(manager()->morphing);
+    GameObject* canvas = obj("Canvas");
+    canvas->call("toggleMap");
+    settle(2);
+    EXPECT_FALSE(obj("Canvas/Awatar")->activeSelf());
+    canvas->call("toggleMap");
+    settle(2);
+    EXPECT_TRUE(obj("Canvas/Awatar")->activeSelf());
+    EXPECT_TRUE(obj("Canvas/Awatar/heroIcon")->activeSelf());
+    EXPECT_FALSE(obj("Canvas/Awatar/catIcon")->activeSelf());
+    // And the next request turns the cat back into the hero.
+    morphKey();
+    EXPECT_FALSE(manager()->morphing);
+    EXPECT_TRUE(obj("Canvas/Awatar/catIcon")->activeSelf());
+}
+
+TEST_F(CatLab, TheCatIsHurtAsTheHeroIsAndDiesAtTheLastHalfHeart) {
+    switchAndCharge();
+    ASSERT_TRUE(manager()->morphing);
+    state()->hearts = 2;
+    // A bat, which the cat cannot fight, dropped onto it.
+    std::shared_ptr<GameObject> copy = h.engine().rooms().instantiatePrefab("Bat", h.engine());
+    ASSERT_NE(copy, nullptr);
+    copy->localPosition = cat()->position() + Vec3{0, 5, 0};
+    h.engine().scene().add(std::move(copy));
+    settle(3);
+    EXPECT_EQ(state()->hearts, 1);
+    // Still touching it once the invulnerable time is over: the last half heart.
+    for (int f = 0; f < 400 && !state()->death; ++f) {
+        any("Bat")->setPosition(cat()->position() + Vec3{0, 5, 0});
+        h.step(1);
+    }
+    EXPECT_TRUE(state()->death);
+    EXPECT_FALSE(cat()->activeSelf());
+    EXPECT_EQ(h.engine().prefs().getInt("death"), 1);
+    settle(240);
+    EXPECT_TRUE(obj("Canvas/gameOver")->activeSelf());
 }
 
 }  // namespace
