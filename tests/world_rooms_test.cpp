@@ -31,19 +31,8 @@ using namespace ew::game;
 
 namespace {
 
-// Stands in for the cat's movement while the cat form has none of its own:
-// all a gate needs of it is the hold flag.
-class CatHold : public Behaviour {
-public:
-    static void declare(TypeBuilder<CatHold>& t) { t.field("onhold", &CatHold::onhold); }
-    bool onhold = false;
-};
-
 struct GameRun {
-    Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
-                  registerGameTypes(r);
-                  if (!r.find("MorphMovement")) r.add<CatHold>("MorphMovement");
-              }};
+    Harness h{Harness::Options{"", "", 1}, registerGameTypes};
     explicit GameRun(const std::string& room) {
         h.engine().log().quiet = true;
         EXPECT_TRUE(h.loadRoom(room));
@@ -234,7 +223,6 @@ TEST(WorldGate, TheCatWalkingInIsHeldInsteadOfTheHero) {
     run.frames(70);
     GameObject* cat = run.engine().scene().findAny("Cat");
     ASSERT_NE(cat, nullptr);
-    if (!cat->behaviour("MorphMovement")) cat->addBehaviour(run.engine().registry().create("MorphMovement"));
     GameObject* gate = run.engine().scene().findAny("gate_right");
     cat->setActive(true);
     cat->setPosition(Vec2{gate->position().x, gate->position().y - 20});
@@ -253,7 +241,6 @@ TEST(WorldGate, AnyPlayerTaggedObjectChangesTheRoom) {
     run.frames(70);
     GameObject* stranger = run.engine().scene().findAny("Cat");
     ASSERT_NE(stranger, nullptr);
-    if (!stranger->behaviour("MorphMovement")) stranger->addBehaviour(run.engine().registry().create("MorphMovement"));
     stranger->name = "stranger";
     GameObject* gate = run.engine().scene().findAny("gate_right");
     stranger->setActive(true);
