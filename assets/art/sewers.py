@@ -212,6 +212,20 @@ def props(c):
         path("M0,0.8 L16,0.8", stroke=c["slime_light"], sw=0.8),
         path("M9.6,3 L9.6,6", stroke=c["slime_light"], sw=0.5), path("M3.6,2.8 L3.6,4", stroke=c["slime_light"], sw=0.4),
         path("M13.8,2.6 L13.8,4.8", stroke=c["slime_shade"], sw=0.5)])
+    # the bars of a lock across a passage, 32 wide and 64 high (bottom edge on the floor): iron bars
+    # set in a top and a bottom rail, and on the middle rail the lock plate with its blue keyhole
+    blue = "#3a78d8"   # the blue key's own colour (art/props.py)
+    bars = []
+    for x in (4, 10, 16, 22, 28):
+        bars += [rect(x - 1.2, 4, 2.4, 58, fill=c["iron"], stroke=INK, sw=0.6), line(x - 0.5, 5, x - 0.5, 61, c["iron_light"], 0.6),
+                 path(f"M{x - 1.2},4 L{x},0.8 L{x + 1.2},4 Z", fill=c["iron_light"], stroke=INK, sw=0.5)]
+    d["lock_bars"] = (T * 2, T * 4, bars + [
+        rect(0.5, 6, 31, 3, fill=c["iron"], stroke=INK, sw=0.7), rect(0.5, 58, 31, 3.5, fill=c["iron"], stroke=INK, sw=0.7),
+        rect(0.5, 30, 31, 3, fill=c["iron"], stroke=INK, sw=0.7),
+        path("M12,36 L12,28 C12,22 20,22 20,28 L20,36", stroke=INK, sw=2.6), path("M12,36 L12,28 C12,22 20,22 20,28 L20,36", stroke=c["iron_light"], sw=1.2),
+        rect(9.5, 33, 13, 11, rx=1.5, fill=blue, stroke=INK, sw=0.8), rect(10.5, 34, 11, 2, fill=shade(blue, 0.35)),
+        circle(16, 37.6, 1.5, fill=INK), rect(15.3, 38, 1.4, 3.4, fill=INK),
+        path("M22,9 L23.4,9 L23,29 L22.3,30 Z", fill=c["rust"], opacity=0.7), path("M5,33 L6.2,33 L5.8,50 Z", fill=c["rust"], opacity=0.6)])
     # a shallow pool lying on the floor (bottom edge on the floor)
     d["puddle"] = (T * 2, T / 2, [
         path("M1,8 C2.5,5.4 8,4.4 16,4.4 C24,4.4 29.5,5.4 31,8 Z", fill=c["water"], stroke=INK, sw=0.6),
