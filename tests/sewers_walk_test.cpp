@@ -87,20 +87,21 @@ const std::vector<Way>& ways() {
         // Dropped in from the broken crossing onto the keepers' walk 448..640 (240).
         {"scene_13", "altposX", kNothing, {{Move::Drop, 650}, {Move::Jump, 790}}, "gate_right", "scene_14", "negative"},
         // Drowned stair: over the stair down 160..192, up the treads 224..288
-        // (112), 320..384 (160), 416..480 (208) to the landing from 512 (256).
+        // (112), 320..384 (160), 416..480 (208) to the landing from 512 (256),
+        // over the mandragora at 616.
         {"scene_14", "negative", kNothing,
-         {{Move::Jump, 150}, {Move::Jump, 213}, {Move::Jump, 281}, {Move::Jump, 377}, {Move::Jump, 473}}, "gate_right", "scene_15",
-         "negative"},
+         {{Move::Jump, 150}, {Move::Jump, 213}, {Move::Jump, 281}, {Move::Jump, 377}, {Move::Jump, 473}, {Move::Jump, 592}},
+         "gate_right", "scene_15", "negative"},
         {"scene_14", "positive", kNothing,
-         {{Move::Jump, 519}, {Move::Jump, 423}, {Move::Jump, 327}, {Move::Walk, 214}, {Move::Jump, 200}}, "gate_left", "scene_13",
+         {{Move::Jump, 640}, {Move::Jump, 519}, {Move::Jump, 423}, {Move::Jump, 327}, {Move::Walk, 214}, {Move::Jump, 200}}, "gate_left", "scene_13",
          "positive"},
         {"scene_14", "negative", kNothing, {}, "shaft_down", "scene_4", "altposX"},
         // Cistern: off the landing (to 192, 160) to the floor, over the stones
         // 320..368 (96), 400..448 (112), 480..528 (96), 560..608 (96), the far
-        // floor from 640 and the dais from 768 (112).
+        // floor from 640 and the gunner's dais from 720 (112).
         {"scene_15", "negative", kNothing,
          {{Move::Drop, 200}, {Move::Jump, 280}, {Move::Jump, 360}, {Move::Jump, 440}, {Move::Jump, 520}, {Move::Jump, 600},
-          {Move::Jump, 756}},
+          {Move::Jump, 708}},
          "gate_right", "scene_16", "negative"},
         // Back west, and from the floor up to the landing with the ring.
         {"scene_15", "positive", kRing,
