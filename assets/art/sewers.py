@@ -226,6 +226,16 @@ def props(c):
         rect(9.5, 33, 13, 11, rx=1.5, fill=blue, stroke=INK, sw=0.8), rect(10.5, 34, 11, 2, fill=shade(blue, 0.35)),
         circle(16, 37.6, 1.5, fill=INK), rect(15.3, 38, 1.4, 3.4, fill=INK),
         path("M22,9 L23.4,9 L23,29 L22.3,30 Z", fill=c["rust"], opacity=0.7), path("M5,33 L6.2,33 L5.8,50 Z", fill=c["rust"], opacity=0.6)])
+    # daylight falling through a street grate: layered flat beams widening downwards, a few
+    # motes in them (drawn in front, faint; rooms stretch it with "size" from the grate to the floor)
+    beam = mix(c["slime_light"], "#fff4d6", 0.6)
+    r = rng(21)
+    d["light_shaft"] = (64, 256, [
+        poly([(22, 0), (42, 0), (60, 256), (4, 256)], fill=beam, opacity=0.05),
+        poly([(26, 0), (38, 0), (50, 256), (14, 256)], fill=beam, opacity=0.06),
+        poly([(29, 0), (35, 0), (40, 256), (24, 256)], fill=beam, opacity=0.07)] +
+        [circle(32 + r.uniform(-0.35, 0.35) * (8 + y / 5), y, r.uniform(0.5, 0.9), fill=beam, opacity=0.35)
+         for y in (r.uniform(20, 240) for _ in range(9))])
     # a shallow pool lying on the floor (bottom edge on the floor)
     d["puddle"] = (T * 2, T / 2, [
         path("M1,8 C2.5,5.4 8,4.4 16,4.4 C24,4.4 29.5,5.4 31,8 Z", fill=c["water"], stroke=INK, sw=0.6),
