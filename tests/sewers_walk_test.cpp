@@ -7,8 +7,9 @@
 // fire gem and the whip for the red stone over the drains and before the
 // chapel's altar. A way through a gate ends in the room beyond, with the hero
 // on the entry point the numbering calls for; a gate to a room that has no
-// file yet only has to stay shut. The blue lock's bars hold the hero on either
-// side, and the two chests on the way give their items.
+// file yet only has to stay shut; a hero fallen into the deep water wades out
+// under the stones. The blue lock's bars hold the hero on either side, and the
+// two chests on the way give their items.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,11 +87,11 @@ const std::vector<Way>& ways() {
          "positive"},
         // Dropped in from the broken crossing onto the keepers' walk 448..640 (240).
         {"scene_13", "altposX", kNothing, {{Move::Drop, 650}, {Move::Jump, 790}}, "gate_right", "scene_14", "negative"},
-        // Drowned stair: over the stair down 160..192, up the treads 224..288
+        // Drowned stair: over the stair down 160..192, up the treads 240..288
         // (112), 320..384 (160), 416..480 (208) to the landing from 512 (256),
         // over the mandragora at 616.
         {"scene_14", "negative", kNothing,
-         {{Move::Jump, 150}, {Move::Jump, 213}, {Move::Jump, 281}, {Move::Jump, 377}, {Move::Jump, 473}, {Move::Jump, 592}},
+         {{Move::Jump, 150}, {Move::Jump, 229}, {Move::Jump, 281}, {Move::Jump, 377}, {Move::Jump, 473}, {Move::Jump, 592}},
          "gate_right", "scene_15", "negative"},
         {"scene_14", "positive", kNothing,
          {{Move::Jump, 640}, {Move::Jump, 519}, {Move::Jump, 423}, {Move::Jump, 327}, {Move::Walk, 214}, {Move::Jump, 200}}, "gate_left", "scene_13",
@@ -145,6 +146,13 @@ const std::vector<Way>& ways() {
          {{Move::Walk, 820}, {Move::Jump, 710}, {Move::Jump, 662}, {Move::Jump, 598}, {Move::Jump, 518}, {Move::Jump, 450},
           {Move::Jump, 374}, {Move::Jump, 294}, {Move::Jump, 214}},
          "gate_left", "scene_34", "positive"},
+        // Fallen into the sump's basin (32) off the west floor: west again under
+        // the stones, out onto the floor (64).
+        {"scene_35", "negative", kNothing, {{Move::Walk, 200}, {Move::Walk, 500}, {Move::Walk, 214}, {Move::Jump, 206}}, "gate_left",
+         "scene_34", "positive"},
+        // Fallen off the drowned stair's landing into the basin (48): west under the treads.
+        {"scene_14", "positive", kNothing, {{Move::Walk, 505}, {Move::Walk, 256}, {Move::Jump, 252}, {Move::Jump, 200}}, "gate_left",
+         "scene_13", "positive"},
         // Spider's threshold: the door to the lair stays shut while the lair has no file.
         {"scene_36", "positive", kNothing, {}, "gate_right", nullptr, nullptr},
         {"scene_36", "negative", kNothing, {}, "gate_left", "scene_35", "positive"},
