@@ -352,11 +352,11 @@ TEST(WorldFade, AChangeToARoomTheGameDoesNotHaveIsRefusedBeforeTheScreenDarkens)
     run.frames(70);
     GameObject* changer = run.engine().scene().add(std::make_shared<GameObject>("changer"));
     changer->addBehaviour(run.engine().registry().create("LevelChanger"));
-    ASSERT_TRUE(changer->call("nextLevel", std::string("scene_13")));
+    ASSERT_TRUE(changer->call("nextLevel", std::string("scene_99")));
     run.frames(90);
     EXPECT_EQ(run.room(), "scene_1");
     EXPECT_FALSE(run.panel()->activeSelf());
-    EXPECT_NE(run.engine().log().lines().back().find("no room \"scene_13\""), std::string::npos);
+    EXPECT_NE(run.engine().log().lines().back().find("no room \"scene_99\""), std::string::npos);
 }
 
 TEST(WorldFade, ContinueOnThePanelResumesTheSavedRoom) {
