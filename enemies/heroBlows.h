@@ -3,6 +3,7 @@
 // blocks alike: which contacts are blows, the hit sound, and the burst that
 // ends a struck thing.
 #include "platform/core/assets.h"
+#include "platform/core/math.h"
 
 namespace ew {
 class Engine;
@@ -21,6 +22,10 @@ bool isHeroBlow(GameObject& other, ObjectPool* pool);
 // The hit sound: `fx` is refreshed from the game state's fxActive, and `hit`
 // plays on `audio`'s AudioSource while it is on.
 void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef& hit);
+
+// A ripple of the RippleEffect on "Main Camera" at a world point seen through
+// the main camera. Nothing happens without them.
+void emitScreenRipple(Engine& engine, Vec2 world);
 
 // The end of a struck thing: the explosion sound, an explosion from the pool
 // where it stood, a screen ripple there when specialFX is on, and it is destroyed.
