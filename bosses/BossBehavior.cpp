@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/animator.h"
+#include "platform/render/sprite.h"
 #include "state/HeroVariables.h"
 #include "world/LocalFadeEffect.h"
 
@@ -80,9 +81,14 @@ void BossBehavior::countHit(int hurtState) {
 void BossBehavior::runDeathChain(bool HeroVariables::*defeated) {
     HeroVariables* hv = state();
     if (defeated && hv) hv->*defeated = true;
+    const double now = engine().time().gameTime;
+    // The dying boss glows ember red at each blast and fades out at the end.
+    if (SpriteRenderer* look = animator ? animator->get<SpriteRenderer>() : nullptr) {
+        const bool blast = now - double(lastExplosionTime) < 0.12;
+        look->color = amount > 0 ? (blast ? Color{1, 0.55f, 0.4f, 1} : Color{1, 1, 1, 1}) : Color{1, 0.4f, 0.3f, 0};
+    }
     if (amount > 0) {
         holdHero(true);
-        const double now = engine().time().gameTime;
         if (now > double(lastExplosionTime) + explosionDelay) {
             lastExplosionTime = float(now);
             amount -= 1;

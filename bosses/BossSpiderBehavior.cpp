@@ -34,7 +34,8 @@ void BossSpiderBehavior::declare(TypeBuilder<BossSpiderBehavior>& t) {
         .field("revealed", &S::revealed)
         .field("negPattern", &S::negPattern)
         .field("ultimate", &S::ultimate)
-        .field("scream", &S::scream);
+        .field("scream", &S::scream)
+        .field("screamEffect", &S::screamEffect);
     t.op("battleMode", &S::battleMode).op("soundScream", &S::soundScream);
 }
 
@@ -46,6 +47,14 @@ void BossSpiderBehavior::onStart() {
 }
 
 void BossSpiderBehavior::soundScream() { playOwn(scream); }
+
+void BossSpiderBehavior::screamAloud() {
+    soundScream();
+    if (screamEffect) {
+        screamEffect->setActive(false);  // shown again: its rings start over
+        screamEffect->setActive(true);
+    }
+}
 
 void BossSpiderBehavior::update() {
     findShared(true);
@@ -76,7 +85,7 @@ void BossSpiderBehavior::battleMode() {
 }
 
 Sequence BossSpiderBehavior::hideSpiderAndReleaseHero() {
-    soundScream();
+    screamAloud();
     co_await wait(1.5);
     newPos = hidePos;
     startSequence(makeDecision());
@@ -125,7 +134,7 @@ Sequence BossSpiderBehavior::hideBossPos() {
 }
 
 Sequence BossSpiderBehavior::findNewUltimatePos() {
-    soundScream();
+    screamAloud();
     co_await wait(1.5);
     struct Sweep {
         ObjectRef BossSpiderBehavior::*from;

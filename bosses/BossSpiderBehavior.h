@@ -35,6 +35,7 @@ public:
     bool negPattern = false;   // the side of the pattern: true for the negative one
     bool ultimate = false;     // the last decision was a sweep
     ClipRef scream;
+    ObjectRef screamEffect;    // the rings shown at each scream; its animation hides it
 
     void battleMode();
     void soundScream();
@@ -54,6 +55,7 @@ private:
     Sequence hideBossPos();
     Sequence findNewUltimatePos();
     Sequence warpToSafePlace();
+    void screamAloud();
 };
 
 }  // namespace ew::game
