@@ -644,8 +644,8 @@ TEST(BossFights, ADeathInTheArenaRestartsAtTheLastStatue) {
         Player p(h);
         int restartAt = -1;
         for (int f = 0; f < lose.frames && restartAt < 0; ++f) {
-            GameObject* screen = h.engine().scene().findPath("Canvas/gameOver");
-            if (screen && screen->activeInHierarchy() && f > 60) {
+            GameObject* screen = h.engine().scene().findPath("Canvas/gameOver/restart/restartButtons");
+            if (screen && screen->activeInHierarchy()) {
                 restartAt = f + 60;
                 break;
             }

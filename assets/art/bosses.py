@@ -184,7 +184,7 @@ def monk_burst(out_dir):
     sheet("monk_burst", out_dir, frames, 48, 24, columns=5, pivot=(0.5, 0.1))
     anim("monk_burst", out_dir, {
         "burst": {"frames": [0, 1, 2, 3, 4], "fps": 12, "loop": False,
-                  "events": [{"frame": 4, "op": "hideEffect"}]},
+                  "events": [{"frame": 4, "call": "hideEffect"}]},
     }, {"0": "burst"})
 
 
@@ -252,7 +252,7 @@ def spider_scream(out_dir):
     sheet("spider_scream", out_dir, frames, 64, 64, columns=6, pivot=(0.5, 0.5))
     anim("spider_scream", out_dir, {
         "scream": {"frames": [0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5], "fps": 12, "loop": False,
-                   "events": [{"frame": 17, "op": "hideEffect"}]},
+                   "events": [{"frame": 17, "call": "hideEffect"}]},
     }, {"0": "scream"})
 
 
