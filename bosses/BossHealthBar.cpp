@@ -20,8 +20,8 @@ void BossHealthBar::lateUpdate() {
     const int blows = b->startLifes() + 1;
     const int left = b->death ? 0 : std::clamp(b->lifes + 1, 0, blows);
     const float want = float(left) / float(blows);
-    shown = std::max(want, shown - 1.5f * deltaTime());  // the lost part drains away quickly
-    if (UIImage* img = bar ? bar->get<UIImage>() : nullptr) img->fillAmount = shown;
+    shown_ = std::max(want, shown_ - 1.5f * deltaTime());  // the lost part drains away quickly
+    if (UIImage* img = bar ? bar->get<UIImage>() : nullptr) img->fillAmount = shown_;
 }
 
 }  // namespace ew::game

@@ -15,9 +15,11 @@ public:
     ObjectRef boss;    // the object with the boss behaviour
     ObjectRef frame;   // shown while the fight is on
     ObjectRef bar;     // a filled UIImage
-    float shown = 1;   // the fill drawn, easing toward the real one
 
     void lateUpdate() override;
+
+private:
+    float shown_ = 1;  // the fill drawn, draining toward the real one
 };
 
 }  // namespace ew::game

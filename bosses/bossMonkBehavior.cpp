@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "hero/PlayerMovement.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "state/HeroVariables.h"
@@ -124,8 +123,7 @@ void bossMonkBehavior::update() {
 void bossMonkBehavior::onTriggerEnter(GameObject& other) {
     const bool fireball = other.tag == "fireball";
     if ((!fireball && other.tag != "Weapon") || !vulnerable) return;
-    setAnimState(kHurt);
-    if (fireball) engine().scene().destroy(&other);
+    if (fireball) engine().scene().destroy(&other);  // it ends in him, with no spark
     countHit(kHurt);
 }
 
