@@ -385,7 +385,16 @@ void HeroVariables::LoadLastSavedRoom() {
     LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr;
     if (!fade) return;
     const std::string saved = engine().prefs().getString("roomname");
-    std::string room = resumeRoom(saved, [this](const std::string& name) { return engine().rooms().resolve(name).has_value(); });
+    // A boss's own room has its statue only once the boss is beaten: before,
+    // it is the fight's copy, so a lost save is not resumed there.
+    auto resumable = [this](const std::string& name) {
+        if (!engine().rooms().resolve(name)) return false;
+        if (name == "scene_17") return bossMonkDefeated;
+        if (name == "scene_37") return bossSpiderDefeated;
+        if (name == "scene_65") return bossEvilcatDefeated;
+        return true;
+    };
+    std::string room = !saved.empty() && engine().rooms().resolve(saved) ? saved : resumeRoom(saved, resumable);
     if (room != saved) {
         // A save from another build of the game, or a damaged one: resume where
         // the game can, never on a dark screen.

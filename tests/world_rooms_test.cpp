@@ -327,6 +327,8 @@ TEST(WorldGate, AGateToARoomNotBuiltStaysShutAndLooksShut) {
             SCOPED_TRACE(from + " " + gate + " -> " + to);
             ++shut;
             GameRun run(from);
+            test::storySeen(run.engine());  // a room that warps to its boss fight is looked at itself
+            ASSERT_TRUE(test::openUnwarped(run.engine(), from));
             run.frames(70);
             run.prefs().setInt("roomId", 77);
             GameObject* g = run.engine().scene().findAny(gate);
