@@ -8,6 +8,7 @@
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
 #include "world/LocalFadeEffect.h"
+#include "world/sounds.h"
 
 namespace ew::game {
 
@@ -22,6 +23,8 @@ void ElevatorTriggerBehavior::declare(TypeBuilder<ElevatorTriggerBehavior>& t) {
         .field("fx", &E::fx)
         .field("mobile", &E::mobile)
         .field("nearElevator", &E::nearElevator)
+        .field("audio", &E::audio)
+        .field("sound", &E::sound)
         .op("activateElevator", &E::activateElevator)
         .op("warpToNextLevel", &E::warpToNextLevel);
 }
@@ -62,6 +65,7 @@ void ElevatorTriggerBehavior::activateElevator() {
     DirectionalMovementBreaker* lift = elevator ? elevator->get<DirectionalMovementBreaker>() : nullptr;
     if (lift && lift->stopMovement) {
         lift->stopMovement = false;
+        if (fx) playOn(audio, sound);
         warpToNextLevel();
     }
     if (PlayerMovement* move = hero ? hero->get<PlayerMovement>() : nullptr) move->HoldHero();

@@ -12,6 +12,7 @@
 // not offered and does not start, so no one rides into a dark screen.
 #include <string>
 
+#include "platform/core/assets.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/registry.h"
@@ -31,6 +32,8 @@ public:
     bool fx = false;
     bool mobile = false;
     bool nearElevator = false;
+    ObjectRef audio;  // plays `sound` as the lift sets off, with effects on
+    ClipRef sound;
 
     // True when `lvl_name` names no room of the game.
     bool shut() const;

@@ -4,8 +4,8 @@
 // of them is drawn on the map in its real shape (its region of the world map
 // picture, which shows the open space of the room's tile grid), with `marker`
 // framing the room the hero is in. The pieces are made once per room visit
-// from `piece`, a hidden template below `rooms`, whose rectangle is sized to
-// the world map picture as it fits there.
+// from `piece`, a hidden template whose parent fills `rooms` and lies before
+// the marker; `rooms` is sized to the world map picture as it fits there.
 #include <string>
 
 #include "platform/core/behaviour.h"
