@@ -1,7 +1,6 @@
 #include "world/visitedRoomsMap.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -28,11 +27,10 @@ void visitedRoomsMap::declare(TypeBuilder<visitedRoomsMap>& t) {
         .field("rooms", &V::rooms)
         .field("piece", &V::piece)
         .field("marker", &V::marker)
-        .field("atlas", &V::atlas);
+        .field("picture", &V::picture);
 }
 
 void visitedRoomsMap::onStart() {
-    if (getenv("KDBG")) return;
     if (!variables) variables = find("HeroVariables");
     HeroVariables* hv = heroVariables(variables);
     GameObject* details = find("LevelDetails");
@@ -46,23 +44,21 @@ void visitedRoomsMap::draw(const std::string& visited, const std::string& here) 
     if (marker) marker->setActive(false);
     UIRect* area = rooms ? rooms->get<UIRect>() : nullptr;
     if (!area || !piece) return;
+    // "art/world_map.svg" has its regions in "art/world_map.atlas.json".
+    const size_t dot = picture.rfind('.');
+    if (dot == std::string::npos || dot == 0) return;
+    const std::string atlas = picture.substr(0, dot) + ".atlas.json";
     std::string error;
-    const std::string file = engine().dataDir() + "/" + atlas;
-    std::optional<std::string> text = readFile(file, &error);
+    std::optional<std::string> text = readFile(engine().dataDir() + "/" + atlas, &error);
     std::optional<Json> j = text ? parseJson(*text, error) : std::nullopt;
     if (!j || !j->is_object() || !(*j)["regions"].is_object()) {
         engine().log().error(atlas + ": the pause map cannot show the rooms visited: " + (error.empty() ? "no regions" : error));
         return;
     }
     const Json& regions = (*j)["regions"];
-    const std::string image = j->value("image", std::string("world_map.svg"));
-    // The picture's size: the union of its regions would cut the margins, so it is read from the picture.
     Vec2 imageSize;
-    std::string sizeError;
-    const std::string folder = atlas.substr(0, atlas.find_last_of('/') + 1);
-    if (!PictureLibrary::imageSize(engine().dataDir() + "/" + folder + image, imageSize, sizeError) || imageSize.x <= 0 ||
-        imageSize.y <= 0) {
-        engine().log().error(folder + image + ": the pause map cannot show the rooms visited: " + sizeError);
+    if (!PictureLibrary::imageSize(engine().dataDir() + "/" + picture, imageSize, error) || imageSize.x <= 0 || imageSize.y <= 0) {
+        engine().log().error(picture + ": the pause map cannot show the rooms visited: " + error);
         return;
     }
     // The world map picture keeps its proportions inside the area's rectangle.
@@ -95,7 +91,7 @@ void visitedRoomsMap::draw(const std::string& visited, const std::string& here) 
         copy->name = room;
         copy->setActive(true);
         place(*copy, room, 0);
-        if (UIImage* img = copy->get<UIImage>()) img->picture.path = folder + image + "#" + room;
+        if (UIImage* img = copy->get<UIImage>()) img->picture.path = picture + "#" + room;
     }
     if (marker && known(here)) {
         place(*marker, here, 3);

@@ -5,7 +5,7 @@
 // picture, which shows the open space of the room's tile grid), with `marker`
 // framing the room the hero is in. The pieces are made once per room visit
 // from `piece`, a hidden template whose parent fills `rooms` and lies before
-// the marker; `rooms` is sized to the world map picture as it fits there.
+// the marker; `rooms` is sized to the world map picture (`picture`) as it fits there.
 #include <string>
 
 #include "platform/core/behaviour.h"
@@ -22,7 +22,8 @@ public:
     ObjectRef rooms;   // the rectangle the world map picture fills
     ObjectRef piece;   // template of one room (UIRect + UIImage)
     ObjectRef marker;  // frames the current room
-    std::string atlas = "art/world_map.atlas.json";
+    // The world map picture; its atlas beside it ("world_map.atlas.json") names a region per room.
+    std::string picture = "art/world_map.svg";
 
     void onStart() override;
 
