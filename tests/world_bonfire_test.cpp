@@ -157,6 +157,42 @@ TEST(Bonfire, ALitBonfireBurnsFromItsRoomsStartAndOffersNoTouchButton) {
     }
 }
 
+// Every device lights the chapel's bonfire the way it uses a statue or a
+// chest: key E, the pad's B, or a finger on the use button shown beside it.
+TEST(Bonfire, KeyEThePadsBAndTheTouchUseButtonLightIt) {
+    enum class Way { KeyE, PadB, Touch };
+    for (Way way : {Way::KeyE, Way::PadB, Way::Touch}) {
+        SCOPED_TRACE(way == Way::KeyE ? "key E" : way == Way::PadB ? "pad B" : "touch");
+        FireLab lab(way == Way::Touch);
+        ASSERT_TRUE(lab.h.loadRoom("scene_8"));
+        test::storySeen(lab.h.engine());
+        ASSERT_TRUE(lab.h.loadRoom("scene_8"));
+        lab.h.step(2);
+        lab.standAt("Bonfire", 64);
+        ASSERT_FALSE(lab.vars().door_trig_1);
+        if (way == Way::KeyE) {
+            lab.pressE();
+        } else if (way == Way::PadB) {
+            lab.h.input().padButtons = {"b"};
+            lab.h.step(1);
+            lab.h.input().padButtons.clear();
+            lab.h.step(1);
+        } else {
+            ASSERT_TRUE(lab.useButtonShown());
+            const Rect r = lab.obj("Canvas/useBtn")->get<UIRect>()->screenRect();
+            std::string err;
+            const std::string at = std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2);
+            auto tap = parseInputScript("0 finger 3 down " + at + "\n0 finger 3 up\n", "tap", err);
+            ASSERT_TRUE(tap) << err;
+            lab.h.apply((*tap)[0]);
+            lab.h.apply((*tap)[1]);
+            lab.h.step(2);
+        }
+        EXPECT_TRUE(lab.vars().door_trig_1);
+        EXPECT_TRUE(lab.obj("Bonfire/bonfireFlame")->activeSelf());
+    }
+}
+
 // A lift in a room numbered 30: starting it writes "roomId" 49 and the
 // cloister loads 1 s later; a second start while it moves changes nothing.
 TEST(Lift, StartingItTwiceMakesOneRoomChangeWithRoomIdItsRoomPlusNineteen) {

@@ -271,15 +271,15 @@ def lift_platform():
 
 
 def lift_chain():
-    """A chain 6 wide and 96 long, links alternating face and edge; it hangs
-    from the top of the picture."""
+    """A chain 6 wide and 256 long, links alternating face and edge, long
+    enough to reach from a lift up into the dark of its shaft."""
     b = []
-    for i, y in enumerate(range(0, 96, 6)):
+    for i, y in enumerate(range(0, 256, 6)):
         if i % 2 == 0:
             b += [ellipse(3, y + 3.5, 2.2, 3.6, stroke=INK, sw=1.8), ellipse(3, y + 3.5, 2.2, 3.6, stroke=IRON_L, sw=0.7)]
         else:
             b += [rect(2.1, y, 1.8, 7, fill=IRON, stroke=INK, sw=0.5)]
-    return document(6, 96, "".join(b))
+    return document(6, 256, "".join(b))
 
 
 # --- the pause map -------------------------------------------------------------
