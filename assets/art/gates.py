@@ -112,8 +112,8 @@ def bonfire_flame(out_dir):
 
 def bonfire_burst():
     """The moment of lighting: a ring of sparks and a hot glow, 64 x 64, centred."""
-    b = [circle(32, 32, 30, fill=C["torch"], opacity=0.10), circle(32, 32, 20, fill=FX["fire_mid"], opacity=0.16),
-         circle(32, 32, 11, fill=FX["fire_core"], opacity=0.28)]
+    b = [circle(32, 32, 30, fill=C["torch"], opacity=0.12), circle(32, 32, 20, fill=FX["fire_mid"], opacity=0.22),
+         circle(32, 32, 11, fill=FX["fire_core"], opacity=0.55), circle(32, 32, 5, fill=PAL["white_hot"], opacity=0.8)]
     for i in range(12):
         a = i * math.pi / 6 + 0.2
         r0, r1 = 14 + (i % 3) * 2, 24 + (i % 2) * 5
