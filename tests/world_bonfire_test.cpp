@@ -27,6 +27,7 @@
 #include "tests/story_seen.h"
 #include "world/BonefireBehavior.h"
 #include "world/ChestManager.h"
+#include "world/ElevatorBehavior.h"
 #include "world/ElevatorTriggerBehavior.h"
 
 using namespace ew;
@@ -221,7 +222,8 @@ TEST(Lift, StartingItTwiceMakesOneRoomChangeWithRoomIdItsRoomPlusNineteen) {
 }
 
 // The puppet hall's lift carries the hero: standing on it he becomes part of
-// the platform and rises with it.
+// the platform and rises with it; what leaves the riding area is let go only
+// when it rode the platform.
 TEST(Lift, ThePuppetHallsLiftCarriesTheHeroUp) {
     FireLab lab;
     ASSERT_TRUE(lab.h.loadRoom("scene_9"));
@@ -237,6 +239,14 @@ TEST(Lift, ThePuppetHallsLiftCarriesTheHeroUp) {
     EXPECT_EQ(lab.hero()->parent(), platform);
     EXPECT_GT(lab.hero()->position().y, y0 + 30);
     EXPECT_NEAR(lab.hero()->position().y - platform->position().y, y0 - 60, 2.f) << "he stands on the platform";
+    // Leaving the riding area lets go only what rode it.
+    ElevatorBehavior* ride = lab.obj("Lift/liftPlatform/liftRide")->get<ElevatorBehavior>();
+    GameObject* gate = lab.obj("gate_left");
+    GameObject* part = lab.h.engine().scene().add(std::make_shared<GameObject>("part"), gate);
+    ride->onTriggerExit(*part);
+    EXPECT_EQ(part->parent(), gate);
+    ride->onTriggerExit(*lab.hero());
+    EXPECT_EQ(lab.hero()->parent(), nullptr);
     lab.h.step(30);
     EXPECT_EQ(lab.h.engine().currentRoom(), "scene_18");
 }

@@ -6,14 +6,23 @@ namespace ew::game {
 
 void ElevatorBehavior::declare(TypeBuilder<ElevatorBehavior>&) {}
 
+namespace {
+
+// The riding area sits on the platform: the platform is its parent.
+GameObject& platformOf(GameObject& area) { return area.parent() ? *area.parent() : area; }
+
+}  // namespace
+
 void ElevatorBehavior::onTriggerEnter(GameObject& other) {
     if (other.tag != "Player" || other.name != "Hero") return;
-    // The riding area sits on the platform: the platform is its parent.
-    other.setParent(object().parent() ? object().parent() : &object());
+    other.setParent(&platformOf(object()));
 }
 
 void ElevatorBehavior::onTriggerExit(GameObject& other) {
-    if (other.parent()) other.setParent(nullptr);
+    // Only what rides the platform is let go: a part of some other object
+    // passing through the area (the hero's own feet or hands, an enemy's
+    // blade) keeps its parent.
+    if (other.parent() == &platformOf(object())) other.setParent(nullptr);
 }
 
 }  // namespace ew::game

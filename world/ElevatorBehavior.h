@@ -1,7 +1,7 @@
 #pragma once
 // The riding area on a lift platform: the hero form stepping on becomes a
-// child of the platform and rises with it; whatever leaves the area is let
-// go of its parent.
+// child of the platform and rises with it; what rides the platform is let
+// go when it leaves the area.
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 

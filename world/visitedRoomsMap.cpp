@@ -45,8 +45,12 @@ void visitedRoomsMap::draw(const std::string& visited, const std::string& here) 
     UIRect* area = rooms ? rooms->get<UIRect>() : nullptr;
     if (!area || !piece) return;
     // "art/world_map.svg" has its regions in "art/world_map.atlas.json".
+    // A name from the room data: it stays inside the data folder.
     const size_t dot = picture.rfind('.');
-    if (dot == std::string::npos || dot == 0) return;
+    if (dot == std::string::npos || dot == 0 || picture.front() == '/' || picture.find("..") != std::string::npos) {
+        engine().log().error(object().path() + ": visitedRoomsMap.picture \"" + picture + "\" is no picture of the data folder");
+        return;
+    }
     const std::string atlas = picture.substr(0, dot) + ".atlas.json";
     std::string error;
     std::optional<std::string> text = readFile(engine().dataDir() + "/" + atlas, &error);
