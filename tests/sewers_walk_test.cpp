@@ -35,11 +35,12 @@ using walk::where;
 
 // What a way needs of the hero. With the whip the enemies are out too.
 struct Owns {
-    bool whip = false, ring = false, gem = false;
+    bool whip = false, ring = false, gem = false, blueKey = false;
 };
 constexpr Owns kNothing{};
 constexpr Owns kRing{false, true, false};
 constexpr Owns kGem{true, true, true};
+constexpr Owns kBlueKey{false, false, false, true};
 
 struct Way {
     const char* room;
@@ -66,6 +67,7 @@ void open(Harness& h, const char* room, Owns owns, const char* from) {
     hv->whipActive = owns.whip;
     hv->doubleJumpActive = owns.ring;
     hv->spellActive = owns.gem;
+    hv->keyBlueActive = owns.blueKey;
     hv->hearts = hv->maxHearts;
     ASSERT_TRUE(h.loadRoom(room));
     GameObject* start = h.engine().scene().findAny(from);
@@ -153,9 +155,11 @@ const std::vector<Way>& ways() {
         // Fallen off the drowned stair's landing into the basin (48): west under the treads.
         {"scene_14", "positive", kNothing, {{Move::Walk, 505}, {Move::Walk, 256}, {Move::Jump, 252}, {Move::Jump, 200}}, "gate_left",
          "scene_13", "positive"},
-        // Spider's threshold: the door to the lair stays shut while the lair has no file.
-        {"scene_36", "positive", kNothing, {}, "gate_right", nullptr, nullptr},
+        // Spider's threshold: past the bars, the door leads into the lair, which warps to its fight.
+        {"scene_36", "positive", kNothing, {}, "gate_right", "scene_37_bossfight", "negative"},
         {"scene_36", "negative", kNothing, {}, "gate_left", "scene_35", "positive"},
+        // With the blue key the bars give way at the first touch, and the lair lies beyond.
+        {"scene_36", "negative", kBlueKey, {{Move::Jump, 308}}, "gate_right", "scene_37_bossfight", "negative"},
     };
     return w;
 }
