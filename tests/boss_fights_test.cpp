@@ -202,7 +202,9 @@ TEST(BossMonk, TheDeathChainLeadsToTheCalmChamberAndTheDefeatIsKeptOnlyBySaving)
         if (monk(a.h)) lastAmount = m->amount;
         GameObject* hero = a.h.engine().scene().find("Hero");
         if (hero && hero->get<PlayerMovement>()->onhold) ++held;
-        if (monk(a.h)) EXPECT_TRUE(hv->bossMonkDefeated);
+        if (monk(a.h)) {
+            EXPECT_TRUE(hv->bossMonkDefeated);
+        }
     }
     ASSERT_EQ(explosionFrames.size(), 16u);
     for (size_t i = 1; i < explosionFrames.size(); ++i) {

@@ -185,7 +185,9 @@ TEST(SewersWalk, EveryWayOfTheSewersLeadsOut) {
         ASSERT_NE(entry, nullptr);
         EXPECT_NEAR(hero(h.engine())->position().x, entry->position().x, 0.5f) << where(h.engine());
         EXPECT_NEAR(hero(h.engine())->position().y, entry->position().y, 1.f) << where(h.engine());
-        if (w.item) EXPECT_TRUE(state(h.engine())->*w.item) << "the chest on the way was not opened";
+        if (w.item) {
+            EXPECT_TRUE(state(h.engine())->*w.item) << "the chest on the way was not opened";
+        }
     }
 }
 
