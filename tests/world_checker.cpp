@@ -1479,7 +1479,9 @@ void compareBuilt(const WorldMap& map, const std::map<std::string, BuiltRoom>& b
             err("the room loader refused it: " + joined(b.loadErrors, "; "));
             continue;
         }
-        for (size_t i = 0; i < b.loadErrors.size() && i < 3; ++i) rep.notes.push_back(f + ": while loading: " + b.loadErrors[i]);
+        // A reference the loader could not resolve leaves a behaviour without
+        // what it works with: the room loads, but something in it is dead.
+        for (size_t i = 0; i < b.loadErrors.size() && i < 3; ++i) err("while loading: " + b.loadErrors[i]);
 
         // What the behaviours of a room with the hero rely on.
         if (b.hero && !b.hasPool)
