@@ -124,12 +124,12 @@ TEST_P(CatWalk, TheCatFetchesTheGoldKeyThroughTheDeepStairsCrawlWay) {
     h.engine().log().quiet = true;
     ASSERT_NO_FATAL_FAILURE(loadSave(h));
     ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
-    CatWatch w{h.engine()};
+    CatWatch w{h.engine(), {}};
     walk::Walker walker(h, script.device);
     walker.afterFrame = [&] { w.afterFrame(); };
     ASSERT_NO_FATAL_FAILURE(walkToTheKey(h, walker));
     checkTheEnd(h, w);
-    if (walk::recordingAsked())
+    if (walk::recordingAsked()) {
         ASSERT_TRUE(walk::writeRecording(
             script.file, std::string("Scene_enter_restart --prefs /tmp/cat_walk.save.json"),
             "# The cat's way to the gold key (tests/catacomb_cat_test.cpp records it): from a save in the deep\n"
@@ -140,6 +140,7 @@ TEST_P(CatWalk, TheCatFetchesTheGoldKeyThroughTheDeepStairsCrawlWay) {
             "# The game writes to the save it is given, so play it on a copy:\n"
             "#   cp tests/data/cat_walk.save.json /tmp/cat_walk.save.json\n",
             "# It ends in scene_52 with the hero standing at its `negative` and the gold key found.\n", walker));
+    }
 }
 
 TEST_P(CatWalk, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
@@ -151,7 +152,7 @@ TEST_P(CatWalk, TheRecordedWalkEndsWithTheGoldKeyInTheHallOfPendulums) {
     ASSERT_NO_FATAL_FAILURE(loadSave(h));
     h.setScript(std::move(recording->events));
     ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
-    CatWatch w{h.engine()};
+    CatWatch w{h.engine(), {}};
     for (int f = 0; f < recording->frames && !::testing::Test::HasFatalFailure(); ++f) {
         h.step(1);
         w.afterFrame();

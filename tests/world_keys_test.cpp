@@ -124,7 +124,9 @@ TEST_F(KeysLab, AKeyOpensItsLockOnceAndForEveryLockOfItsColour) {
         enter();
         EXPECT_FALSE(barred(c.lock));
         for (const Case& other : cases)
-            if (&other != &c) EXPECT_TRUE(barred(other.lock)) << other.lock;
+            if (&other != &c) {
+                EXPECT_TRUE(barred(other.lock)) << other.lock;
+            }
         vars().*c.owned = false;
         vars().*c.opened = false;
     }
