@@ -4,6 +4,7 @@
 #include "scenery/DirectionalMovementBreaker.h"
 #include "scenery/FloatingEffect.h"
 #include "scenery/LandscapeMover.h"
+#include "scenery/LightFlicker.h"
 #include "scenery/ObjectMoverBehavior.h"
 #include "scenery/SimpleMovementBreaker.h"
 #include "scenery/SnineAnimationBehavior.h"
@@ -21,6 +22,7 @@ void registerSceneryTypes(Registry& r) {
     r.add<FloatingEffect>("FloatingEffect");
     r.add<CharFloatingEffect>("CharFloatingEffect");
     r.add<torchBehavior>("torchBehavior");
+    r.add<LightFlicker>("LightFlicker");
 }
 
 }  // namespace ew::game

@@ -17,7 +17,8 @@ from svg import (Atlas, PAL, INK, circle, document, g, line, linear_gradient, mi
 # the catacomb recipe lives next to this one; share its masonry and its tile names
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catacombs import SOLID_TILES, T, W, H, block_tile, platform, stones, wrap  # noqa: E402
+from catacombs import (SOLID_TILES, T, W, H, backwall_edges, block_tile, check_values, muted, platform, stones,  # noqa: E402
+                       wrap)
 
 SEED = 11
 HOLLOW = "#050b09"   # the inside of pipes, drains and tunnels
@@ -214,15 +215,19 @@ def props(c):
 def tileset(c):
     at = Atlas("sewers", 16 * 12)
     for i, (key, sides) in enumerate(SOLID_TILES):
-        at.add(key, T, T, sewer_block(c, SEED + i, rust=key == "pillar", **sides))
+        # rust runs down the faces that stand in the open (pillars and the sides of
+        # walls), never down the masonry under a floor, where it read as rust on the floor
+        at.add(key, T, T, sewer_block(c, SEED + i, rust=key in ("pillar", "wall_left", "wall_right"), **sides))
     for i in range(3):
-        at.add(f"wall_{i + 2}", T, T, sewer_block(c, SEED + 40 + i, rust=i != 1))
+        at.add(f"wall_{i + 2}", T, T, sewer_block(c, SEED + 40 + i))
         at.add(f"floor_{i + 2}", T, T, sewer_block(c, SEED + 50 + i, top=True))
     for i, (kind, key) in enumerate((("left", "platform_left"), ("mid", "platform"), ("right", "platform_right"))):
         at.add(key, T, T, sewer_platform(c, kind, SEED + 70 + i))
-    background(c, at)
+    background(muted(c), at)
     for key, (w, h, body) in props(c).items():
         at.add(key, w, h, body)
+    backwall_edges(at, c)
+    check_values("sewers", c["stone"], shade(muted(c)["stone"], -0.45), [c["far"], c["mid"]])
     return at
 
 
