@@ -397,15 +397,18 @@ def far_layer(c):
     return document(W, H, "".join(body), defs)
 
 
-def mid_layer(c):
+def mid_layer(c, piers=True):
+    """Pillars with arches between them, niches with dim skull rows. Without
+    `piers`, only the arches, niches and floor (laid over the far layer for the
+    rooms' deep layer; the piers then come as their own pictures)."""
     body = []
     col, lit = c["mid"], shade(c["mid"], 0.12)
     r = rng(5)
-    # pillars with arches between them, niches with dim skull rows
     for i in range(4):
         x = i * 160
-        body += wrap(x, 20, lambda x: g([rect(x - 16, 60, 32, 300, fill=col), rect(x - 16, 60, 5, 300, fill=lit),
-                                           rect(x - 20, 52, 40, 10, fill=lit), rect(x - 20, 300, 40, 12, fill=lit)]))
+        if piers:
+            body += wrap(x, 20, lambda x: g([rect(x - 16, 60, 32, 300, fill=col), rect(x - 16, 60, 5, 300, fill=lit),
+                                               rect(x - 20, 52, 40, 10, fill=lit), rect(x - 20, 300, 40, 12, fill=lit)]))
         ax = x + 80
         body += wrap(ax, 64, lambda ax: path(f"M{ax - 64},60 L{ax + 64},60 L{ax + 64},110 C{ax + 40},76 {ax - 40},76 {ax - 64},110 Z", fill=col))
         ny = 190 + r.uniform(-20, 20)
@@ -422,6 +425,29 @@ def mid_layer(c):
         x = r.uniform(0, W)
         body.append(rect(x, 306 + r.uniform(0, 4), r.uniform(8, 20), 6, fill=lit))
     return document(W, H, "".join(body))
+
+
+def deep_layer(c):
+    """The rooms' backdrop in one opaque picture: the far layer with the mid
+    layer's arches, niches and floor laid on it, so it is one plain copy a frame
+    however it scrolls (a see-through layer the size of the screen is the
+    dearest thing the software renderer draws)."""
+    far = far_layer(c)
+    mid = mid_layer(c, piers=False)
+    far_body = far[far.index("</defs>") + len("</defs>"):far.rindex("</svg>")]
+    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")]
+    mid_body = mid[mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
+    return document(W, H, far_body + g([mid_body], opacity=0.85), defs)
+
+
+def pier(c, w=32):
+    """One pier of the mid layer, the full height of the screen and opaque (its
+    capital and base are bands within its width), repeated across the view at
+    a scroll of its own in front of the deep layer."""
+    col, lit = c["mid"], shade(c["mid"], 0.12)
+    b = [rect(0, 0, w, H, fill=col), rect(0, 0, 5, H, fill=lit), rect(w - 4, 0, 4, H, fill=shade(col, -0.3)),
+         rect(0, 52, w, 8, fill=lit), rect(0, 300, w, 12, fill=lit), rect(0, 312, w, 48, fill=shade(col, -0.1))]
+    return document(w, H, "".join(b))
 
 
 def near_layer(c):
@@ -461,6 +487,9 @@ def build(art_dir):
     write(os.path.join(art_dir, "backgrounds", "catacombs_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "catacombs_mid.svg"), mid_layer(c))
     write(os.path.join(art_dir, "backgrounds", "catacombs_near.svg"), near_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "catacombs_deep.svg"), deep_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "catacombs_pier.svg"), pier(c))
     return ["catacombs.svg", "catacombs.atlas.json", "red_block.svg", "red_block.sheet.json", "red_block.anim.json",
             "backgrounds/catacombs_far.svg",
-            "backgrounds/catacombs_mid.svg", "backgrounds/catacombs_near.svg"]
+            "backgrounds/catacombs_mid.svg", "backgrounds/catacombs_near.svg", "backgrounds/catacombs_deep.svg",
+            "backgrounds/catacombs_pier.svg"]

@@ -1,6 +1,6 @@
 """Light and depth: the glows laid over fire with the additive blend, the shaft
 of pale light where a room opens upward, the vignette that darkens the edges of
-the screen (multiplied over the frame; white leaves a pixel as it is), and the
+the screen, and the
 landmarks each catacomb room is remembered by (an ossuary wall, a fallen statue,
 a hanging bell, a broken arch, a high window).
 
@@ -39,15 +39,12 @@ def shaft(w, h, colour):
 
 
 def vignette_side(w, h, edge, right=False):
-    """A side of the vignette: dark at the screen's edge, white (no change)
-    towards the middle."""
+    """A side of the vignette: the area's shadow at the screen's edge, fading to
+    nothing towards the middle. Laid over the frame (alpha): a multiplied
+    picture costs the software renderer twice as much per pixel, and the
+    vignette is the widest thing drawn over the play."""
     x0, x1 = (w, 0) if right else (0, w)
-    defs = linear_gradient("vig", x0, 0, x1, 0, [(0, edge, 1), (0.45, mix(edge, "#ffffff", 0.55), 1), (1, "#ffffff", 1)])
-    return document(w, h, rect(0, 0, w, h, fill="url(#vig)"), defs)
-
-
-def vignette_top(w, h, edge):
-    defs = linear_gradient("vig", 0, 0, 0, h, [(0, edge, 1), (1, "#ffffff", 1)])
+    defs = linear_gradient("vig", x0, 0, x1, 0, [(0, edge, 0.7), (0.35, edge, 0.35), (1, edge, 0)])
     return document(w, h, rect(0, 0, w, h, fill="url(#vig)"), defs)
 
 
@@ -177,12 +174,10 @@ def build(art_dir):
         "light/glow_fire.svg": glow(192, C["torch"], 0.5),       # a bonfire's pool of light
         "light/glow_cold.svg": glow(96, S["water"], 0.35),        # the sewers' sickly lamps and water shine
         "light/shaft.svg": shaft(64, 240, "#c8c0e8"),
-        "light/vignette_left.svg": vignette_side(160, 360, "#544866"),
-        "light/vignette_right.svg": vignette_side(160, 360, "#544866", right=True),
-        "light/vignette_top.svg": vignette_top(840, 64, "#645a76"),
-        "light/vignette_sewers_left.svg": vignette_side(160, 360, "#4a5c58"),
-        "light/vignette_sewers_right.svg": vignette_side(160, 360, "#4a5c58", right=True),
-        "light/vignette_sewers_top.svg": vignette_top(840, 64, "#5a6a66"),
+        "light/vignette_left.svg": vignette_side(48, 360, "#0a0610"),
+        "light/vignette_right.svg": vignette_side(48, 360, "#0a0610", right=True),
+        "light/vignette_sewers_left.svg": vignette_side(48, 360, "#040a08"),
+        "light/vignette_sewers_right.svg": vignette_side(48, 360, "#040a08", right=True),
         "props/ossuary.svg": ossuary(),
         "props/fallen_statue.svg": fallen_statue(),
         "props/bell.svg": bell(),
