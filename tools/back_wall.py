@@ -5,8 +5,9 @@
 
 The masonry behind the play (the tileset's `.`, `,` and `:` cells) is kept
 where it holds something up or leans on something: rising two cells from every
-floor and ledge, one cell beside every wall, and in a few irregular patches
-(value noise, so patches differ from room to room). Everywhere else the cell
+floor and ledge, one cell beside every wall, behind the props hung on the wall
+(niches, grates, banners, torches...), and in a few irregular patches (value
+noise, so patches differ from room to room). Everywhere else the cell
 becomes a space, open to the area's parallax layers. A kept cell with open
 space above, beside or below it takes the tileset's broken edge (`n`, `{`, `}`,
 `u`). Columns (`p`) stay. The same room always comes out the same, and a room
@@ -45,7 +46,30 @@ def noise(x, y, seed):
     return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty
 
 
-def sparse(rows, solid, seed):
+# Props hung on the back wall, by prefab, and their size in cells: the masonry
+# behind them stays (a cell of margin around), so none hangs on nothing.
+ON_THE_WALL = {"Niche": (2, 2), "Grate": (1, 1), "Banner": (1, 2), "Crack": (1, 1), "Torch": (1, 2), "Chain": (1, 2),
+               "CobwebLeft": (1, 1), "CobwebRight": (1, 1)}
+
+
+def held_cells(objects, origin, size, rows):
+    """Cells (x, y from the top) behind the props of ON_THE_WALL, with a margin."""
+    held = set()
+    H = len(rows)
+    for o in objects:
+        cells = ON_THE_WALL.get(o.get("prefab"))
+        if not cells or "position" not in o:
+            continue
+        px, py = o["position"][0], o["position"][1]
+        cx, cy = (px - origin[0]) / size, (py - origin[1]) / size   # in cells, y up
+        w, h = cells
+        for x in range(int(cx - w / 2) - 1, int(cx + w / 2) + 2):
+            for y in range(int(cy - h / 2) - 1, int(cy + h / 2) + 2):
+                held.add((x, H - 1 - y))
+    return held
+
+
+def sparse(rows, solid, seed, held=frozenset()):
     if any(ch == " " or ch in EDGES for r in rows for ch in r):
         return rows   # made sparse already
     H = len(rows)
@@ -64,7 +88,7 @@ def sparse(rows, solid, seed):
             by_wall = is_solid(x - 1, y) or is_solid(x + 1, y)
             under_vault = is_solid(x, y - 1)
             patch = noise(x, y, seed) > 0.62
-            keep[y][x] = on_floor or by_wall or under_vault or patch
+            keep[y][x] = on_floor or by_wall or under_vault or patch or (x, y) in held
     out = [row[:] for row in grid]
     for y in range(H):
         for x in range(W):
@@ -100,7 +124,8 @@ def main():
             print(f"{path}: no tile grid with a tileset; left as it is")
             continue
         seed = sum(ord(ch) for ch in os.path.basename(path))
-        new = sparse(rows, solid_chars(tiles["tileset"]), seed)
+        held = held_cells(room.get("objects", []), tiles.get("origin", [0, 0]), tiles.get("size", 16), rows)
+        new = sparse(rows, solid_chars(tiles["tileset"]), seed, held)
         # the rows are one per line in the room layout: replace them in place
         at = text.index('"rows"')
         for old, fresh in zip(rows, new):
