@@ -172,7 +172,6 @@ def build(art_dir):
         "light/glow_torch.svg": glow(96, C["torch"], 0.42),
         "light/glow_candle.svg": glow(56, C["torch_hot"], 0.3),
         "light/glow_fire.svg": glow(192, C["torch"], 0.5),       # a bonfire's pool of light
-        "light/glow_cold.svg": glow(96, S["water"], 0.35),        # the sewers' sickly lamps and water shine
         "light/shaft.svg": shaft(64, 240, "#c8c0e8"),
         "light/vignette_left.svg": vignette_side(48, 360, "#0a0610"),
         "light/vignette_right.svg": vignette_side(48, 360, "#0a0610", right=True),
