@@ -351,6 +351,17 @@ def near_layer(c):
     return document(W, H, "".join(body))
 
 
+def deep_layer(c):
+    """The rooms' backdrop in one opaque picture: the far tunnels with the mid
+    layer's piers, arches and pipes laid on them, one plain copy a frame."""
+    far, mid = far_layer(c), mid_layer(c)
+    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")] if "<defs>" in far else ""
+    far_body = far[far.index("</defs>") + len("</defs>") if defs else far.index(">", far.index("<svg")) + 1:far.rindex("</svg>")]
+    mid_defs = mid[mid.index("<defs>") + len("<defs>"):mid.index("</defs>")] if "<defs>" in mid else ""
+    mid_body = mid[mid.index("</defs>") + len("</defs>") if mid_defs else mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
+    return document(W, H, far_body + mid_body, defs + mid_defs)
+
+
 def build(art_dir):
     c = colours()
     tileset(c).write(art_dir)
@@ -358,5 +369,6 @@ def build(art_dir):
     write(os.path.join(art_dir, "backgrounds", "sewers_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "sewers_mid.svg"), mid_layer(c))
     write(os.path.join(art_dir, "backgrounds", "sewers_near.svg"), near_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "sewers_deep.svg"), deep_layer(c))
     return ["sewers.svg", "sewers.atlas.json", "backgrounds/sewers_far.svg",
-            "backgrounds/sewers_mid.svg", "backgrounds/sewers_near.svg"]
+            "backgrounds/sewers_mid.svg", "backgrounds/sewers_near.svg", "backgrounds/sewers_deep.svg"]
