@@ -6,7 +6,7 @@
 The masonry behind the play (the tileset's `.`, `,` and `:` cells) is kept
 where it holds something up or leans on something: rising two cells from every
 floor and ledge, one cell beside every wall, behind the props hung on the wall
-(niches, grates, banners, torches...), and in a few irregular patches (value
+(niches, arches, grates, banners, torches...), and in a few irregular patches (value
 noise, so patches differ from room to room). Everywhere else the cell
 becomes a space, open to the area's parallax layers. A kept cell with open
 space above, beside or below it takes the tileset's broken edge (`n`, `{`, `}`,
@@ -48,7 +48,7 @@ def noise(x, y, seed):
 
 # Props hung on the back wall, by prefab, and their size in cells: the masonry
 # behind them stays (a cell of margin around), so none hangs on nothing.
-ON_THE_WALL = {"Niche": (2, 2), "Grate": (1, 1), "Banner": (1, 2), "Crack": (1, 1), "Torch": (1, 2), "Chain": (1, 2),
+ON_THE_WALL = {"Niche": (2, 2), "Arch": (2, 1), "Grate": (1, 1), "Banner": (1, 2), "Crack": (1, 1), "Torch": (1, 2), "Chain": (1, 2),
                "CobwebLeft": (1, 1), "CobwebRight": (1, 1)}
 
 
