@@ -16,16 +16,20 @@ from svg import (Atlas, PAL, INK, anim, circle, document, ellipse, g, line, line
 T = 16
 
 
-def stones(c, seed, dark=0.0, rows=2):
-    """Bricks filling a 16x16 tile: two courses, the second offset by half a brick."""
+def stones(c, seed, dark=0.0, rows=2, marks=True, shift=0):
+    """Bricks filling a 16x16 tile: two courses, the second offset by half a brick.
+    With `marks`, a crack, a chip or a pit now and then; the plain tiles that
+    fill a room carry none, so no mark repeats tile after tile. `shift` moves
+    the joints along the courses: the variants of a wall each have their own,
+    so walls of mixed variants do not show the same joints tile after tile."""
     r = rng(seed)
     # background masonry gets a softer mortar, so a wall of it does not read as a grid
     out = [rect(0, 0, T, T, fill=shade(c["mortar"] if dark == 0 else c["stone_shade"], -dark))]
     h = T / rows
     for row in range(rows):
         y = row * h
-        off = 0 if row % 2 == 0 else -8
-        for bx in range(off, T, 12 if rows == 2 else 8):
+        off = (0 if row % 2 == 0 else -8) - shift
+        for bx in range(off - 12 if shift else off, T, 12 if rows == 2 else 8):
             w = 12 if rows == 2 else 8
             x0, x1 = max(bx + 0.5, 0), min(bx + w - 0.5, T)
             if x1 - x0 < 1:
@@ -35,7 +39,7 @@ def stones(c, seed, dark=0.0, rows=2):
             out.append(rect(x0, y + 0.5, x1 - x0, h - 1, fill=base))
             out.append(rect(x0, y + 0.5, x1 - x0, 1, fill=shade(shade(c["stone_light"], tone), -dark)))
             out.append(rect(x0, y + h - 1.5, x1 - x0, 1, fill=shade(shade(c["stone_shade"], tone), -dark)))
-            mark = r.random()
+            mark = r.random() if marks else 1
             if mark < 0.12:   # now and then a crack, a chip or a worn pit: never the same mark brick after brick
                 cx = r.uniform(x0 + 1, max(x0 + 1.5, x1 - 2))
                 out.append(polyline([(cx, y + 1.5), (cx + r.uniform(-1.5, 1.5), y + h / 2), (cx + r.uniform(-1, 2), y + h - 2)],
@@ -46,8 +50,8 @@ def stones(c, seed, dark=0.0, rows=2):
     return out
 
 
-def block_tile(c, seed, top=False, bottom=False, left=False, right=False):
-    out = stones(c, seed)
+def block_tile(c, seed, top=False, bottom=False, left=False, right=False, marks=True, shift=0):
+    out = stones(c, seed, marks=marks, shift=shift)
     if top:
         out += [rect(0, 0, T, 4, fill=c["stone_light"]), rect(0, 3, T, 1.2, fill=c["stone_shade"]),
                 rect(0, 0.5, T, 0.8, fill=shade(c["stone_light"], 0.25))]
@@ -184,10 +188,10 @@ def tileset(area, seed=11):
                  moss=PAL["catacombs"]["moss"], torch=PAL["catacombs"]["torch"], torch_hot=PAL["catacombs"]["torch_hot"])
     at = Atlas(area, 16 * 12)
     for i, (key, sides) in enumerate(SOLID_TILES):
-        at.add(key, T, T, block_tile(c, seed + i, **sides))
+        at.add(key, T, T, block_tile(c, seed + i, marks=False, **sides))
     for i in range(3):
-        at.add(f"wall_{i + 2}", T, T, block_tile(c, seed + 40 + i))
-        at.add(f"floor_{i + 2}", T, T, block_tile(c, seed + 50 + i, top=True))
+        at.add(f"wall_{i + 2}", T, T, block_tile(c, seed + 40 + i, shift=(i + 1) * 3))
+        at.add(f"floor_{i + 2}", T, T, block_tile(c, seed + 50 + i, top=True, shift=(i + 1) * 3))
     for kind, key in (("left", "platform_left"), ("mid", "platform"), ("right", "platform_right")):
         # open under the slab: the back wall (or the depth behind it) shows there
         at.add(key, T, T, platform(c, kind))
