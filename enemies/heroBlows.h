@@ -28,8 +28,10 @@ void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef&
 // sees the world point; nothing without them.
 void emitScreenRipple(Engine& engine, Vec2 world);
 
-// The end of a struck thing: the explosion sound, an explosion from the pool
-// where it stood, a screen ripple there when specialFX is on, and it is destroyed.
-void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool);
+// The end of a struck thing: its sound through the game state (`sound`: the
+// explosion for blocks, the enemy's death for enemies), an explosion from the
+// pool where it stood, a screen ripple there when specialFX is on, and it is
+// destroyed.
+void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool, void (HeroVariables::*sound)());
 
 }  // namespace ew::game

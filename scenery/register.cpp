@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "scenery/AmbientLoop.h"
 #include "scenery/AnimStarfield.h"
 #include "scenery/AnimatedTiles.h"
 #include "scenery/CharFloatingEffect.h"
@@ -23,6 +24,7 @@ void registerSceneryTypes(Registry& r) {
     r.add<CharFloatingEffect>("CharFloatingEffect");
     r.add<torchBehavior>("torchBehavior");
     r.add<AnimatedTiles>("AnimatedTiles");
+    r.add<AmbientLoop>("AmbientLoop");
 }
 
 }  // namespace ew::game
