@@ -171,6 +171,12 @@ TEST(Bonfire, ALitBonfireBurnsFromItsRoomsStartAndOffersNoTouchButton) {
         lab.standAt("Bonfire", 64);
         EXPECT_TRUE(lab.obj("Bonfire")->get<BonefireBehavior>()->nearChest);
         EXPECT_EQ(lab.useButtonShown(), !lit);
+        if (lit) {  // heard in full with the view on it
+            lab.h.step(60);
+            AudioSource* crackle = lab.obj("Bonfire/bonfireFlame/crackle")->get<AudioSource>();
+            EXPECT_TRUE(crackle->isPlaying());
+            EXPECT_NEAR(crackle->volume, lab.obj("Bonfire/bonfireFlame/crackle")->get<AmbientLoop>()->volume, 0.01f);
+        }
         lab.hero()->setPosition(Vec2{200, 64});
         lab.h.step(5);
         EXPECT_FALSE(lab.useButtonShown());
