@@ -25,6 +25,7 @@
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
+#include "platform/render/audio_source.h"
 #include "state/HeroVariables.h"
 #include "tests/walker.h"
 
@@ -113,8 +114,8 @@ TEST(BossWarp, TheChamberAndTheLairWarpToTheirFightsOnlyWhileTheBossLives) {
 // ---------------------------------------------------------------------------
 // The monk
 
-// The monk waits through the whole dialog; its closing wakes him, and the
-// arena trigger is put away so that he cannot be woken twice.
+// The monk waits through the whole dialog; its closing wakes him with his cry,
+// and the arena trigger is put away so that he cannot be woken twice.
 TEST(BossMonk, TheFightStartsWhenTheArenaDialogCloses) {
     Arena a("scene_boss_monk", false);
     bossMonkBehavior* m = monk(a.h);
@@ -137,6 +138,7 @@ TEST(BossMonk, TheFightStartsWhenTheArenaDialogCloses) {
     a.seconds(1.1);
     EXPECT_TRUE(m->fighting());
     EXPECT_FALSE(a.h.engine().scene().find("Hero")->get<PlayerMovement>()->onhold);
+    EXPECT_EQ(m->audio->get<AudioSource>()->clip.path, "sound/boss_monk_scream.wav") << "his cry as he wakes";
 }
 
 // One cycle sampled every frame: blows count only in the 1.4 s opening, and
