@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "story/OptionsBehavior.h"
 #include "story/StartGame.h"
 #include "story/StreamVideo.h"
+#include "tests/recording_audio.h"
 #include "tests/walker.h"
 
 using namespace ew;
@@ -341,6 +343,36 @@ TEST(TitleMenu, KeyboardGamepadAndTouchReachTheButtons) {
     Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
     t.engine().presenter().ui().updatePointers({}, {{3, centre}});
     EXPECT_EQ(t.until("scene_credits_1", 3), 2);
+}
+
+// The menu answers in sound: a tick as the selection moves onto a button, a
+// click as one is chosen (by key or tap alike), nothing as the menu shows and
+// nothing at all with the effects off.
+TEST(TitleMenu, TheSelectionTicksAChoiceClicksAndOnlyWithEffectsOn) {
+    for (bool fx : {true, false}) {
+        SCOPED_TRACE(fx ? "effects on" : "effects off");
+        std::vector<test::RecordingAudio::Play> plays;
+        Title t("scene_enter_double");
+        auto audio = std::make_unique<test::RecordingAudio>();
+        audio->log = &plays;
+        t.engine().setAudio(std::move(audio));
+        t.state().fxActive = fx;
+        auto count = [&](const char* clip) {
+            return std::count_if(plays.begin(), plays.end(), [&](auto& p) { return p.clip == clip; });
+        };
+        t.h.step(70);
+        EXPECT_EQ(count("sound/ui_select.wav") + count("sound/ui_click.wav"), 0) << "the menu shows in silence";
+        for (const char* key : {"down", "return"}) {
+            t.h.input().keys = {key};
+            t.h.step(1);
+            t.h.input().keys.clear();
+            t.h.step(1);
+        }
+        EXPECT_EQ(count("sound/ui_select.wav"), fx ? 1 : 0) << "down to Options";
+        EXPECT_EQ(count("sound/ui_click.wav"), fx ? 1 : 0) << "Return on Options";
+        t.click(kPanel + "/backBtn");
+        EXPECT_EQ(count("sound/ui_click.wav"), fx ? 2 : 0) << "a tap on Back";
+    }
 }
 
 namespace {
