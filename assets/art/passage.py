@@ -34,7 +34,7 @@ def colours():
              iron="#3e3834", iron_light="#6e665c",
              lantern_hot=mix(c["lantern"], "#fff4d8", 0.55), lantern_deep=shade(c["lantern"], -0.25),
              # behind the play: the farther, the darker and greyer, towards the passage's sky, a brown black
-             back=mix(c["stone"], grey, 0.35),
+             back=mix(c["stone"], grey, 0.28),
              sky_top="#0e0a08", sky_bottom=shade(mix(c["stone_dark"], grey, 0.3), -0.35),
              far=shade(mix(c["stone_dark"], grey, 0.35), -0.1), mid=shade(mix(c["stone_shade"], grey, 0.3), -0.38))
     return c
@@ -102,7 +102,7 @@ def plank_platform(c, kind):
     return out
 
 
-def back_stones(c, seed, dark=0.5):
+def back_stones(c, seed, dark=0.46):
     """The back wall: the passage's masonry, darker and greyer than the stone in front."""
     cb = dict(c, stone=c["back"], stone_light=mix(c["stone_light"], "#6a6660", 0.4), stone_shade=mix(c["stone_shade"], "#3a3836", 0.4))
     return stones(cb, seed, dark=dark, rows=4)
@@ -154,8 +154,8 @@ def lantern(c, out_dir):
 
 def lantern_glow(c):
     """The light a lantern throws on the wall around it: a few wide warm discs, no blur."""
-    return [circle(48, 48, 47, fill=c["lantern"], opacity=0.05), circle(48, 48, 36, fill=c["lantern"], opacity=0.06),
-            circle(48, 48, 25, fill=c["lantern"], opacity=0.08), circle(48, 48, 14, fill=c["lantern_hot"], opacity=0.1)]
+    return [circle(48, 48, 47, fill=c["lantern"], opacity=0.06), circle(48, 48, 36, fill=c["lantern"], opacity=0.08),
+            circle(48, 48, 25, fill=c["lantern"], opacity=0.1), circle(48, 48, 14, fill=c["lantern_hot"], opacity=0.12)]
 
 
 def beam(c):
