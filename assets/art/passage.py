@@ -118,9 +118,6 @@ def background(c, at):
     at.add("bg_column", T, T, [rect(0, 0, T, T, fill=shade(c["back"], -0.62)), rect(4, 0, 8, T, fill=post),
                                rect(4, 0, 2, T, fill=shade(c["wood_light"], -0.3)), rect(10, 0, 2, T, fill=shade(c["wood_dark"], -0.2)),
                                line(7.5, 2, 8, 11, shade(post, -0.3), 0.5)])
-    at.add("bg_arch", T * 2, T, [rect(0, 0, 32, 16, fill=shade(c["back"], -0.45)),
-                                 path("M2,16 C2,4 30,4 30,16 Z", fill=HOLLOW),
-                                 path("M2,16 C2,4 30,4 30,16", stroke=shade(c["stone_light"], -0.4), sw=1.4)])
 
 
 # --- props ------------------------------------------------------------------
@@ -212,12 +209,6 @@ def barrel(c):
             rect(3, 0.5, 14, 1.5, fill=wd, stroke=INK, sw=0.5)]
 
 
-def cobweb_lamp_hook(c):
-    """An empty iron wall hook 16 x 16, where a lantern hung once."""
-    return [rect(2, 6, 4, 4, fill=c["iron"], stroke=INK, sw=0.6),
-            path("M6,8 L12,8 C14,8 14,12 12,12", stroke=INK, sw=1.8), path("M6,8 L12,8 C14,8 14,12 12,12", stroke=c["iron_light"], sw=0.8)]
-
-
 def lock_bars(c):
     """Iron bars 32 x 48 across a passage, bottom edge on the floor, held by a green
     padlock: the green lock of the ember hall."""
@@ -261,8 +252,7 @@ def props(c):
             "beam": (64, 12, beam(c)),
             "arcade": (48, 64, arcade(c)),
             "crate": (32, 32, crate(c)),
-            "barrel": (20, 24, barrel(c)),
-            "hook": (T, T, cobweb_lamp_hook(c))}
+            "barrel": (20, 24, barrel(c))}
 
 
 def tileset(c):
