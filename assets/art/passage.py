@@ -8,7 +8,8 @@ on the wall variations, a timber shore or a patch of fallen plaster; the
 one-way platforms are plank walks on a beam. Behind the play the back masonry
 is darker and greyer than the stone in front, and a timber post ("p") stands
 in it. The lantern hangs on a chain and throws a wide warm glow of a few
-transparent discs (its own picture, drawn behind the play under it).
+transparent discs (its own picture, drawn behind the play under it); the
+brazier of the ember hall and shrine stands on three legs, its fire flickering.
 """
 import math
 import os
@@ -147,6 +148,33 @@ def lantern(c, out_dir):
     frames = [lantern_body(c, 1.0, 0), lantern_body(c, 1.06, 0.4), lantern_body(c, 0.96, -0.3), lantern_body(c, 1.03, 0.2)]
     sheet("lantern", out_dir, frames, 16, 32, pivot=(0.5, 0.5))
     anim("lantern", out_dir, {"burn": {"frames": [0, 1, 2, 3, 2, 1], "fps": 7, "loop": True}}, {"0": "burn"})
+
+
+def brazier_body(c, k, lean):
+    """An iron brazier 24 x 32 on three legs, bottom edge on the floor, its bowl full of
+    embers and a low fire; the glow stays inside the frame."""
+    fx = PAL["fx"]
+    body = [circle(12, 12, 11 * k, fill=c["lantern"], opacity=0.1), circle(12, 13, 7 * k, fill=fx["fire_mid"], opacity=0.12),
+            line(7, 21, 4, 31.5, INK, 2.2), line(17, 21, 20, 31.5, INK, 2.2), line(12, 22, 12, 31.5, INK, 2.2),
+            line(7, 21, 4, 31.5, c["iron"], 1), line(17, 21, 20, 31.5, c["iron"], 1), line(12, 22, 12, 31.5, c["iron"], 1),
+            path("M3,16 L21,16 C20,21 16,23 12,23 C8,23 4,21 3,16 Z", fill=c["iron"], stroke=INK, sw=0.9),
+            path("M4.5,17.5 C6,20.5 9,21.6 12,21.6", stroke=c["iron_light"], sw=0.7),
+            rect(2.5, 15, 19, 2, fill=c["iron_light"], stroke=INK, sw=0.6)]
+    tx = 12 + lean
+    h = 9 * k
+    body += [path(f"M5,15.5 C5,12 {n(tx - 3)},{n(14 - h * .5)} {n(tx)},{n(15 - h)} C{n(tx + 2)},{n(14 - h * .5)} 19,12 19,15.5 Z",
+                  fill=fx["fire_mid"], stroke=fx["fire_edge"], sw=0.6),
+             path(f"M8,15.5 C8,13.5 {n(tx - 1)},{n(15 - h * .55)} {n(tx)},{n(15 - h * .7)} C{n(tx + 1)},{n(15 - h * .55)} 16,13.5 16,15.5 Z",
+                  fill=fx["fire_core"])]
+    for x in (6.5, 10, 14, 17.5):   # embers on the rim
+        body.append(circle(x, 15.2, 0.9, fill=fx["fire_edge"]))
+    return "".join(body)
+
+
+def brazier(c, out_dir):
+    frames = [brazier_body(c, 1.0, 0), brazier_body(c, 1.06, 0.8), brazier_body(c, 0.94, -0.6), brazier_body(c, 1.04, 0.3)]
+    sheet("brazier", out_dir, frames, 24, 32, pivot=(0.5, 0.0))
+    anim("brazier", out_dir, {"burn": {"frames": [0, 1, 2, 3, 2, 1], "fps": 8, "loop": True}}, {"0": "burn"})
 
 
 def lantern_glow(c):
@@ -348,8 +376,10 @@ def build(art_dir):
     c = colours()
     tileset(c).write(art_dir)
     lantern(c, art_dir)
+    brazier(c, art_dir)
     os.makedirs(os.path.join(art_dir, "backgrounds"), exist_ok=True)
     write(os.path.join(art_dir, "backgrounds", "passage_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "passage_mid.svg"), mid_layer(c))
     return ["passage.svg", "passage.atlas.json", "lantern.svg", "lantern.sheet.json", "lantern.anim.json",
+            "brazier.svg", "brazier.sheet.json", "brazier.anim.json",
             "backgrounds/passage_far.svg", "backgrounds/passage_mid.svg"]
