@@ -9,10 +9,6 @@
 
 namespace ew::game {
 
-namespace {
-
-// The RippleEffect on "Main Camera" emits at a world point seen through the
-// main camera. Nothing happens without them.
 void emitScreenRipple(Engine& engine, Vec2 world) {
     GameObject* cam = engine.scene().find("Main Camera");
     auto* ripple = cam ? cam->get<RippleEffect>() : nullptr;
@@ -20,8 +16,6 @@ void emitScreenRipple(Engine& engine, Vec2 world) {
     if (!ripple || !view) return;
     ripple->emit(view->worldToViewport(world));
 }
-
-}  // namespace
 
 bool isHeroBlow(GameObject& other, ObjectPool* pool) {
     const bool fireball = other.tag == "fireball";

@@ -4,6 +4,8 @@
 // ends a struck thing.
 #include "platform/core/assets.h"
 
+#include "platform/core/math.h"
+
 namespace ew {
 class Engine;
 class GameObject;
@@ -21,6 +23,10 @@ bool isHeroBlow(GameObject& other, ObjectPool* pool);
 // The hit sound: `fx` is refreshed from the game state's fxActive, and `hit`
 // plays on `audio`'s AudioSource while it is on.
 void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef& hit);
+
+// A ripple of the screen ripple effect on "Main Camera" where the main camera
+// sees the world point; nothing without them.
+void emitScreenRipple(Engine& engine, Vec2 world);
 
 // The end of a struck thing: the explosion sound, an explosion from the pool
 // where it stood, a screen ripple there when specialFX is on, and it is destroyed.

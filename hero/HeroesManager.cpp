@@ -1,9 +1,13 @@
 #include "hero/HeroesManager.h"
 
+#include "enemies/heroBlows.h"
 #include "hero/FaceDirection.h"
 #include "hero/Jump.h"
+#include "hero/MorphMovement.h"
+#include "hero/PlayerMovement.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
 
@@ -23,7 +27,7 @@ void HeroesManager::declare(TypeBuilder<HeroesManager>& t) {
         .field("morphing", &H::morphing)
         .field("canMorph", &H::canMorph)
         .field("manualLeft", &H::manualLeft);
-    t.op("repositionHero", &H::repositionHero).op("performJump", &H::performJump);
+    t.op("repositionHero", &H::repositionHero).op("performJump", &H::performJump).op("morphHero", &H::morphHero);
 }
 
 void HeroesManager::onStart() {
@@ -48,6 +52,57 @@ void HeroesManager::performJump() {
     } else if (heroForm) {
         if (auto* j = heroForm->get<Jump>()) j->touchJump();
     }
+}
+
+bool HeroesManager::checkAwailability() const {
+    const PlayerMovement* hero = heroForm ? heroForm->get<PlayerMovement>() : nullptr;
+    const MorphMovement* cat = catForm ? catForm->get<MorphMovement>() : nullptr;
+    if (hero && (hero->crunching || hero->onhold)) return false;
+    return !(cat && cat->cantMorph);
+}
+
+void HeroesManager::morphHero() {
+    GameObject* hero = heroForm.get();
+    GameObject* cat = catForm.get();
+    const PlayerMovement* move = hero ? hero->get<PlayerMovement>() : nullptr;
+    if (!hero || !cat || !canMorph || (move && (move->crunching || move->onhold))) return;
+
+    morphing = !morphing;
+    GameObject* from = morphing ? hero : cat;
+    GameObject* to = morphing ? cat : hero;
+    if (!morphing) {
+        const MorphMovement* catMove = cat->get<MorphMovement>();
+        if (catMove && catMove->cantMorph) {
+            morphing = true;  // no room to stand up: the cat stays
+            return;
+        }
+    }
+    const Vec3 at = from->position();
+    if (effect) {
+        effect->setPosition(at);
+        effect->setActive(true);
+    }
+    to->setPosition(at);
+    to->localScale = from->localScale;
+    // The new form carries on as the old one moved (a switch in mid-jump goes on falling).
+    auto* fromBody = from->get<Rigidbody2D>();
+    const Vec2 v = fromBody ? fromBody->velocity() : Vec2{0, 0};
+    from->setActive(false);
+    to->setActive(true);
+    if (auto* body = to->get<Rigidbody2D>()) body->setVelocity(v);
+    HeroVariables* hv = heroVariables(variables);
+    if (hv) {
+        hv->soundMorph();
+        if (hv->specialFX) emitScreenRipple(engine(), at.xy());
+    }
+    stopSequence(swapRigs_);
+    swapRigs_ = startSequence(swapRigs(morphing));
+}
+
+Sequence HeroesManager::swapRigs(bool toCat) {
+    co_await wait(0.5);
+    if (vcam) vcam->setActive(!toCat);
+    if (vcam2) vcam2->setActive(toCat);
 }
 
 void HeroesManager::repositionHero() {

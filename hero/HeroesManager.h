@@ -1,8 +1,14 @@
 #pragma once
 // One per playable room. When the room starts it shows the hero form, hides
 // the cat form and puts the hero at the entry point that matches the way the
-// player came in. It also hands the touch jump click to the form in play and
-// passes the morph button on to the avatar icon.
+// player came in. It makes the switch between the two forms (asked through
+// the form icon "Awatar", which the morph button reaches), hands the touch
+// jump click to the form in play, and refuses to switch while the hero hangs
+// or is held, or while the cat has no room above it to stand up.
+//
+// The camera needs nothing from the switch: "CameraTarget" follows whichever
+// form is active. Rooms that use two follow rigs instead set vcam and vcam2,
+// which trade places half a second after each switch.
 //
 // The way in is read from two numbers: the number of the room that was left
 // (stored as "roomId" by the room change) and this room's own number. Rooms
@@ -33,9 +39,17 @@ public:
     void repositionHero();
     // The touch jump button's click: the jump of the form in play.
     void performJump();
+    // The switch between the forms; AwatarBehavior asks for it.
+    void morphHero();
+    // Neither hanging nor held, and room above the cat to stand up.
+    bool checkAwailability() const;
 
     void onStart() override;
     void update() override;
+
+private:
+    Sequence swapRigs(bool toCat);
+    SequenceHandle swapRigs_;
 };
 
 }  // namespace ew::game

@@ -30,6 +30,10 @@ void MobileBehavior::onStart() {
     }
     for (const ObjectRef& o : uiStuff)
         if (o && o->name != "Awatar") o->setActive(false);
+    // Keys and pads switch forms through the icon too, so with the morph ball
+    // it must be up from the first frame of every room, not only after the
+    // first dialog or map.
+    if (hv && hv->morphActive) showAwatarIcon();
 }
 
 void MobileBehavior::showUIStuff() {

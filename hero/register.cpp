@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "hero/AnimationBreaker.h"
+#include "hero/AwatarBehavior.h"
 #include "hero/BetterJump.h"
 #include "hero/CameraFollow.h"
 #include "hero/CameraSize.h"
@@ -11,11 +12,14 @@
 #include "hero/HeroesManager.h"
 #include "hero/Jump.h"
 #include "hero/MobileBehavior.h"
+#include "hero/MorphJump.h"
+#include "hero/MorphMovement.h"
 #include "hero/PlayerManager.h"
 #include "hero/PlayerMovement.h"
 #include "hero/RandomSprite.h"
 #include "hero/SelfDamageEffectBehavior.h"
 #include "hero/SceneRuller.h"
+#include "hero/SpecialButtonBehavior.h"
 #include "hero/Shoot.h"
 #include "hero/WhipAttack.h"
 #include "hero/soundBehavior.h"
@@ -45,6 +49,10 @@ void registerHeroTypes(Registry& r) {
     r.add<SelfDamageEffectBehavior>("SelfDamageEffectBehavior");
     r.add<HealthbarBehavior>("HealthbarBehavior");
     r.add<RandomSprite>("RandomSprite");
+    r.add<MorphMovement>("MorphMovement");
+    r.add<MorphJump>("MorphJump");
+    r.add<AwatarBehavior>("AwatarBehavior");
+    r.add<SpecialButtonBehavior>("SpecialButtonBehavior");
 }
 
 }  // namespace ew::game

@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "scenery/AnimStarfield.h"
+#include "scenery/AnimatedTiles.h"
 #include "scenery/CharFloatingEffect.h"
 #include "scenery/DirectionalMovementBreaker.h"
 #include "scenery/FloatingEffect.h"
@@ -21,6 +22,7 @@ void registerSceneryTypes(Registry& r) {
     r.add<FloatingEffect>("FloatingEffect");
     r.add<CharFloatingEffect>("CharFloatingEffect");
     r.add<torchBehavior>("torchBehavior");
+    r.add<AnimatedTiles>("AnimatedTiles");
 }
 
 }  // namespace ew::game

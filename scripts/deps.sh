@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 abcmidi fluidsynth fluid-soundfont-gm vorbis-tools sox ffmpeg
+  python3 abcmidi fluidsynth fluid-soundfont-gm musescore-general-soundfont-lossless vorbis-tools sox ffmpeg
   librsvg2-bin fonts-ebgaramond
   xvfb xauth
 )

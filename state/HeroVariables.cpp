@@ -152,7 +152,7 @@ void declareSaveFormat(Registry& r) {
     for (const SavedFlag& f : kSavedFlags) r.saveKey(f.key, Prefs::Kind::Int);
     for (const char* key : {"potionActive", "roomId", "manualLeft", "gametime", "lastrun", "death", "shots"})
         r.saveKey(key, Prefs::Kind::Int);
-    for (const char* key : {"roomname", "items", "firstrun"}) r.saveKey(key, Prefs::Kind::Text);
+    for (const char* key : {"roomname", "items", "visited", "firstrun"}) r.saveKey(key, Prefs::Kind::Text);
 }
 
 void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
@@ -184,6 +184,7 @@ void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
         .field("maxHearts", &HV::maxHearts)
         .field("death", &HV::death)
         .field("inventory", &HV::inventory)
+        .field("visitedRooms", &HV::visitedRooms)
         .field("bossMonkDefeated", &HV::bossMonkDefeated)
         .field("bossSpiderDefeated", &HV::bossSpiderDefeated)
         .field("bossEvilcatDefeated", &HV::bossEvilcatDefeated)
@@ -329,6 +330,8 @@ void HeroVariables::StartNewGame() {
     death = false;
     prefs.setString("items", "");
     inventory.clear();
+    prefs.setString("visited", "");
+    visitedRooms.clear();
 
     prefs.setInt("gametime", 0);
     prefs.setInt("lastrun", 0);
@@ -369,6 +372,7 @@ void HeroVariables::ContinueGame() {
         else if (f.onContinue == OnContinue::SetOnly && stored) this->*f.field = true;
     }
     inventory = prefs.getString("items");
+    visitedRooms = prefs.getString("visited");
 
     for (const SavedFlag& f : kSavedFlags) {
         if (!f.continueClears) continue;
@@ -385,7 +389,16 @@ void HeroVariables::LoadLastSavedRoom() {
     LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr;
     if (!fade) return;
     const std::string saved = engine().prefs().getString("roomname");
-    std::string room = resumeRoom(saved, [this](const std::string& name) { return engine().rooms().resolve(name).has_value(); });
+    // A boss's own room has its statue only once the boss is beaten: before,
+    // it is the fight's copy, so a lost save is not resumed there.
+    auto resumable = [this](const std::string& name) {
+        if (!engine().rooms().resolve(name)) return false;
+        if (name == "scene_17") return bossMonkDefeated;
+        if (name == "scene_37") return bossSpiderDefeated;
+        if (name == "scene_65") return bossEvilcatDefeated;
+        return true;
+    };
+    std::string room = !saved.empty() && engine().rooms().resolve(saved) ? saved : resumeRoom(saved, resumable);
     if (room != saved) {
         // A save from another build of the game, or a damaged one: resume where
         // the game can, never on a dark screen.
@@ -410,6 +423,7 @@ void HeroVariables::savePosition(const std::string& room) {
     if (potionLvlTwoActive) prefs.setInt("potionActive", 2);
     if (potionLvlThreeActive) prefs.setInt("potionActive", 3);
     if (!inventory.empty()) prefs.setString("items", inventory);
+    if (!visitedRooms.empty()) prefs.setString("visited", visitedRooms);
     for (const SavedFlag& f : kSavedFlags) {
         bool value = this->*f.field;
         if (f.onSave == OnSave::Always) prefs.setInt(f.key, value ? 1 : 0);

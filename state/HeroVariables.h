@@ -62,6 +62,7 @@ public:
     bool death = false;
 
     std::string inventory;  // item ids in the order found, joined by ","
+    std::string visitedRooms;  // the rooms entered, joined by "," (the pause map draws them)
 
     bool bossMonkDefeated = false;
     bool bossSpiderDefeated = false;

@@ -1,6 +1,6 @@
 // The east catacombs, rooms 4 to 9, walked the way a player walks them: from
 // the collapsed stair (4) east along the lower nave (5), the reliquary (6),
-// the bone choir (7) and the bonfire chapel (8) into the puppet hall (9), and
+// the bone choir (7) and the bonfire chapel (8, bonfire 1 lit) into the puppet hall (9), and
 // back west through every side door to 4, where the broken stair is climbed
 // to the landing under the door in the ceiling. Every room change must open
 // the room the door names with the hero standing on the entry point the
@@ -13,6 +13,7 @@
 
 #include "game/game.h"
 #include "hero/PlayerMovement.h"
+#include "state/HeroVariables.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
@@ -84,6 +85,8 @@ TEST(CatacombEast, WalkEastToThePuppetHallAndBackUpTheBrokenStair) {
     h.engine().log().quiet = true;
     ASSERT_TRUE(h.loadRoom("scene_4"));
     test::storySeen(h.engine());  // the chapel's dialog and the puppet hall's scene have their own tests
+    // Bonfire 1 burns: the chapel's east door is open (lighting it has its own tests).
+    h.engine().scene().find("HeroVariables")->get<HeroVariables>()->door_trig_1 = true;
     walk::Walker walker(h);
     for (const Leg& leg : legs()) {
         SCOPED_TRACE(std::string(leg.room) + " " + leg.gate + " -> " + leg.next);

@@ -61,6 +61,7 @@ TEST(CatacombMonk, TheWingsDoorsLeadRoundAndTheOssuaryGivesTheFirstPotion) {
     Harness h(Harness::Options{"", "", 0x17}, registerGameTypes);
     h.engine().log().quiet = true;
     ASSERT_NO_FATAL_FAILURE(walk::enterOwning(h, "scene_18", true));
+    state(h)->bossMonkDefeated = true;  // the chamber itself, not its fight
     walk::Walker walker(h);
     bool climbed = false;
     float climb = 0;

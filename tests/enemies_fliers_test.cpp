@@ -59,6 +59,7 @@ TEST_F(FliersTest, TheRoomLoadsCleanAndItsFliersKeepToTheirWays) {
         // The bob: cos(game time x duration x 2) / 0.08 above and below the start height.
         float t = float(lab.engine().time().gameTime);
         ASSERT_NEAR(bobbing->position().y, 220 + std::cos(t * move->duration * 2) / 0.08f, 1.0f) << "at " << t << " s";
+        ASSERT_EQ(bobbing->position().z, 0) << "at " << t << " s";
         ASSERT_EQ(level->position().y, 150);
     }
     // Each turns when its eye line (14 ahead) passes a limit, so it reaches 14 short of it.

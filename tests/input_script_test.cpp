@@ -18,10 +18,14 @@ namespace {
 TEST(InputScript, ReadsFingersAndThePad) {
     std::string err;
     auto s = parseInputScript("0 pad:a 1\n0 pad:leftx -0.5\n4 finger 2 down 588 56  # the jump button\n"
-                              "6 finger 2 move 590.5 60\n8 finger 2 up\n",
+                              "6 finger 2 move 590.5 60\n8 finger 2 up\n9 key:right shift 1\n9 Joystic RightShift 1 0\n",
                               "walk.txt", err);
     ASSERT_TRUE(s) << err;
-    ASSERT_EQ(s->size(), 5u);
+    ASSERT_EQ(s->size(), 7u);
+    // Names with spaces: all between the frame and the value.
+    EXPECT_EQ((*s)[5].name, "key:right shift");
+    EXPECT_EQ((*s)[6].name, "Joystic RightShift 1");
+    EXPECT_EQ((*s)[6].value, 0.f);
     EXPECT_EQ((*s)[1].name, "pad:leftx");
     EXPECT_EQ((*s)[1].value, -0.5f);
     const ScriptEvent& move = (*s)[3];

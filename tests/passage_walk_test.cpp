@@ -34,11 +34,12 @@ using walk::where;
 // only after the monk, long after the ring); with the whip the enemies are out
 // too. The monk is beaten in every walk, so his chamber is calm.
 struct Owns {
-    bool whip = false, ring = false, gem = false;
+    bool whip = false, ring = false, gem = false, greenKey = false;
 };
 constexpr Owns kRing{false, true, false};
 constexpr Owns kGem{true, true, true};
 constexpr Owns kWhip{true, true, false};
+constexpr Owns kKey{false, true, false, true};
 
 struct Way {
     const char* room;
@@ -66,6 +67,7 @@ void open(Harness& h, const char* room, Owns owns, const char* from) {
     hv->whipActive = owns.whip;
     hv->doubleJumpActive = owns.ring;
     hv->spellActive = owns.gem;
+    hv->keyGreenActive = owns.greenKey;
     hv->bossMonkDefeated = true;
     hv->hearts = hv->maxHearts;
     ASSERT_TRUE(h.loadRoom(room));
@@ -89,7 +91,7 @@ const std::vector<Way>& ways() {
          {{Move::Jump, 650}, {Move::Jump, 570}, {Move::Jump, 442}, {Move::Jump, 362}, {Move::Whip, 226}, {Move::Whip, 224}},
          "gate_left", "scene_22", "positive"},
         // Through the gap 400..432 into the pit (32), and into the hole 464..496 in its floor.
-        {"scene_23", "positive", kRing, {{Move::Jump, 650}, {Move::Jump, 570}, {Move::Drop, 416}}, "hole_down", nullptr, nullptr},
+        {"scene_23", "positive", kRing, {{Move::Jump, 650}, {Move::Jump, 570}, {Move::Drop, 416}}, "hole_down", "scene_13", "altposX"},
         // Out of the pit again: the rubble step 320..352 (80) under the fallen
         // end, up through the gap onto the west ledge (128).
         {"scene_23", "positive", kGem,
@@ -102,8 +104,8 @@ const std::vector<Way>& ways() {
         // The climb: the stone 656..736 (112), the plank walks 544..640 (160),
         // 656..752 (208), 544..640 (256) onto the gallery 304..544 (256) and
         // the green key at 440; west up the step 304..368 (304) to the ledge
-        // 112..304 (352), two blows at the red stone 208..240, and under the
-        // grate at 160.
+        // 112..304 (352), two blows at the red stone 208..240, and a jump up
+        // into the grate at 160.
         {"scene_24", "positive", kGem,
          {{Move::Jump, 760},
           {Move::Jump, 660},
@@ -113,8 +115,9 @@ const std::vector<Way>& ways() {
           {Move::Jump, 384},
           {Move::Jump, 318},
           {Move::Whip, 258},
-          {Move::Whip, 256}},
-         "grate_up", nullptr, nullptr, &HeroVariables::keyGreenActive},
+          {Move::Whip, 256},
+          {Move::Jump, 166}},
+         "grate_up", "scene_34", "negative", &HeroVariables::keyGreenActive},
         // Down the grate from the grate chamber: the red stone, then east over
         // the step and the gallery and off the last plank walk to the floor.
         {"scene_24", "altposX", kGem, {{Move::Whip, 178}, {Move::Whip, 180}, {Move::Walk, 560}, {Move::Drop, 648}}, "gate_left",
@@ -145,16 +148,23 @@ const std::vector<Way>& ways() {
         {"scene_28", "negative", kRing, {{Move::Jump, 338}, {Move::Jump, 420}, {Move::Jump, 500}, {Move::Use, 576}}, "gate_right",
          "scene_29", "negative", &HeroVariables::mapPassageActive},
         {"scene_28", "positive", kRing, {{Move::Jump, 446}}, "gate_left", "scene_27", "positive"},
-        // Ember hall: back west, and from beyond the bars up to the shrine.
+        // Ember hall: back west; with the green key up the stone 224..320 (112),
+        // the planks 320..416 (160) and 416..512 (208) to the shelf (256), through
+        // the lock at 576 and up the step 640..704 (304) to the shrine; and back
+        // from the shrine through the open lock.
         {"scene_29", "negative", kRing, {}, "gate_left", "scene_28", "positive"},
+        {"scene_29", "negative", kKey, {{Move::Jump, 212}, {Move::Jump, 308}, {Move::Jump, 404}, {Move::Jump, 500}, {Move::Jump, 628}},
+         "gate_up", "scene_39", "negative", &HeroVariables::keyGreenUnlocked},
+        {"scene_29", "altposX", kKey, {{Move::Walk, 610}, {Move::Drop, 500}, {Move::Drop, 410}, {Move::Jump, 330}, {Move::Drop, 200}},
+         "gate_left", "scene_28", "positive"},
         {"scene_29", "altposX", kRing, {}, "gate_up", "scene_39", "negative"},
         // Ember shrine: onto the altar 400..464 (112) for the fire gem, and down the stairwell 64..96.
         {"scene_39", "negative", kRing, {{Move::Jump, 388}, {Move::Use, 432}}, "stair_down", "scene_29", "altposX",
          &HeroVariables::spellActive},
-        // Lower passage: along the floor, down the stairwell 96..128 (the drain
-        // of whispers has no file yet), and off the shelf 480..768 (288).
+        // Lower passage: along the floor, down the stairwell 96..128 to the
+        // drain of whispers, and off the shelf 480..768 (288).
         {"scene_43", "negative", kRing, {}, "gate_right", "scene_44", "negative"},
-        {"scene_43", "positive", kRing, {}, "stair_down", nullptr, nullptr},
+        {"scene_43", "positive", kRing, {}, "stair_down", "scene_33", "altposX"},
         {"scene_43", "altposX", kRing, {{Move::Drop, 470}}, "gate_right", "scene_44", "negative"},
         // Echo hall: the safe way over the hidden spikes, the stones 192..256 and
         // 608..672 (112) and the plank walk 256..608 (160).
@@ -200,8 +210,9 @@ TEST(PassageWalk, EveryWayOfThePassageLeadsOut) {
 }
 
 // What bars a way holds without what opens it: the crossing's red stone and
-// the grate's before the fire gem, the green lock's bars before the key, and
-// the fire seal of the sealed stair from either side.
+// the grate's before the fire gem, the green lock before the key (its notice
+// is the hall's dialog again), and the fire seal of the sealed stair from
+// either side while the alley's bonfire is unlit.
 TEST(PassageWalk, RedStoneTheGreenBarsAndTheSealHold) {
     struct Bar {
         const char* room;

@@ -1,6 +1,6 @@
 // Moving scenery in scenery_lab: the gliders never pass their point and stay
 // there, their hold flags, the shadow's turning, the bob, the glint's cycle
-// and the scrolling star field.
+// the scrolling star field and the running water.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies_lab.h"
+#include "platform/core/tile_grid.h"
 #include "platform/render/sprite.h"
 #include "scenery/AnimStarfield.h"
 #include "scenery/DirectionalMovementBreaker.h"
@@ -236,3 +237,28 @@ TEST_F(SceneryTest, AStarFieldScrollsItsPictureFromTheOffsetItWasGivenAndWraps) 
 }
 
 }  // namespace
+
+// The pool's surface shows its four pictures in turn, 0.18 s each, all its
+// cells together, and round again; the deep water under it stays.
+TEST_F(SceneryTest, TheWaterSurfaceRunsThroughItsPicturesAndTheDeepWaterStays) {
+    GameObject* water = obj("water");
+    ASSERT_NE(water, nullptr);
+    TileGrid* grid = water->get<TileGrid>();
+    ASSERT_NE(grid, nullptr);
+    auto cell = [&](int row, int col) { return grid->pictureAt(row, col) ? grid->pictureAt(row, col)->path : std::string(); };
+    std::vector<std::string> seen;
+    std::vector<double> since;
+    for (int f = 0; f < 120; ++f) {
+        lab.h.step(1);
+        for (int col = 1; col < 5; ++col) ASSERT_EQ(cell(0, col), cell(0, 0));
+        EXPECT_EQ(cell(1, 2), "art/sewers.svg#water_deep");
+        if (seen.empty() || seen.back() != cell(0, 0)) {
+            seen.push_back(cell(0, 0));
+            since.push_back(now());
+        }
+    }
+    ASSERT_GE(seen.size(), 10u);  // two seconds: eleven pictures shown
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], "art/sewers.svg#water_" + std::to_string((i + (seen[0].back() - '1')) % 4 + 1)) << i;
+    for (size_t i = 2; i < since.size(); ++i) EXPECT_NEAR(since[i] - since[i - 1], 0.18, 1.0 / 60 + 1e-3) << i;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // For tests that walk or check rooms for other reasons than the story: every
-// dialog and story scene taken as seen, so that no dialog holds the hero and no
-// room warps to its story scene. The flags live on the persistent game state,
+// dialog and story scene taken as seen and the three remembered bosses as
+// beaten, so that no dialog holds the hero and no room warps to its story scene
+// or its boss fight. The flags live on the persistent game state,
 // so they hold in every room after. A room that warps on creation (scene_9)
 // must be opened again after this.
 #include <string>
@@ -22,10 +23,11 @@ inline void storySeen(Engine& e) {
           &game::HeroVariables::cutscene_4, &game::HeroVariables::cutscene_5, &game::HeroVariables::cutscene_6,
           &game::HeroVariables::cutscene_puppet_monk, &game::HeroVariables::cutscene_puppet_evilcat})
         hv->*f = true;
+    hv->bossMonkDefeated = hv->bossSpiderDefeated = hv->bossEvilcatDefeated = true;
 }
 
 // Opens a room for a look at its own objects: a room that warps to its story
-// scene on creation is opened again with the story taken as seen.
+// scene or boss fight on creation is opened again with the story taken as seen.
 inline bool openUnwarped(Engine& e, const std::string& room) {
     if (!e.loadRoomNow(room)) return false;
     if (e.currentRoom() == room) return true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "hero/MorphMovement.h"
 #include "hero/PlayerMovement.h"
 #include "platform/core/room_library.h"
 #include "platform/physics/physics.h"
@@ -32,12 +33,15 @@ std::string playedBy(Device d) {
     case Device::Pad: return ",\n# played by the pad alone (the left stick walks; a jumps, b uses, x whips)";
     case Device::Touch:
         return ",\n# played by touch alone: fingers on the on-screen controls where they are on the 640 x 360 screen\n"
-               "# (finger 1 on the joystick, 2 on the jump button, 3 on the attack, use or save button)";
+               "# (finger 1 on the joystick, 2 on the jump button, 3 on the attack, use or save button or the form icon)";
     }
     return "";
 }
 
-GameObject* hero(Engine& e) { return e.scene().find("Hero"); }
+GameObject* hero(Engine& e) {
+    GameObject* h = e.scene().find("Hero");
+    return h ? h : e.scene().find("Cat");
+}
 
 std::string where(Engine& e) {
     std::ostringstream s;
@@ -145,12 +149,14 @@ float Walker::heroRise() {
 
 bool Walker::standing() {
     GameObject* h = hero(h_.engine());
+    if (auto* cat = h ? h->get<game::MorphMovement>() : nullptr) return cat->standing;
     auto* pm = h ? h->get<PlayerMovement>() : nullptr;
     return pm && pm->standing;
 }
 
 bool Walker::held() {
     GameObject* h = hero(h_.engine());
+    if (auto* cat = h ? h->get<game::MorphMovement>() : nullptr) return cat->onhold;
     auto* pm = h ? h->get<PlayerMovement>() : nullptr;
     return pm && pm->onhold;
 }
@@ -329,6 +335,21 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
                 axis(0);
                 if (!hold(s.frames, budget)) return early();
                 break;
+            case Move::Morph: {
+                axis(0);
+                while (!standing())
+                    if (!frame(budget)) return early();
+                const bool wasCat = hero(h_.engine())->name == "Cat";
+                button(Control::Morph, true);
+                if (!hold(1, budget)) return early();
+                button(Control::Morph, false);
+                if (!hold(10, budget)) return early();
+                if ((hero(h_.engine())->name == "Cat") == wasCat) {
+                    ADD_FAILURE() << "the form did not change: " << where(h_.engine());
+                    return false;
+                }
+                break;
+            }
         }
     }
     axis(0);
@@ -395,9 +416,15 @@ void Walker::axis(float v) {
 }
 
 void Walker::button(Control c, bool on) {
-    bool& state = c == Control::Jump ? jump_ : c == Control::Use ? use_ : whip_;
+    bool& state = c == Control::Jump ? jump_ : c == Control::Use ? use_ : c == Control::Whip ? whip_ : morph_;
     if (on == state) return;
     state = on;
+    if (device_ == Device::Touch && c == Control::Morph) {
+        // Finger 3 taps the form icon.
+        if (!on) return finger(3, std::nullopt);
+        if (const std::optional<Vec2> at = centreOf("Awatar")) finger(3, *at);
+        return;
+    }
     if (device_ == Device::Touch) {
         // The use button shows at a chest, the save button at a statue.
         const char* control = c == Control::Jump ? "jumpBtn" : c == Control::Whip ? "shootBtn" : nullptr;
@@ -410,8 +437,8 @@ void Walker::button(Control c, bool on) {
         if (const std::optional<Vec2> at = centreOf(control)) finger(id, *at);
         return;
     }
-    static const char* const kKeys[] = {"Jump", "Fire1", "Fire3"};
-    static const char* const kPad[] = {"pad:a", "pad:b", "pad:x"};
+    static const char* const kKeys[] = {"Jump", "Fire1", "Fire3", "key:right shift"};
+    static const char* const kPad[] = {"pad:a", "pad:b", "pad:x", "pad:rightshoulder"};
     ScriptEvent ev;
     ev.name = (device_ == Device::Pad ? kPad : kKeys)[int(c)];
     ev.value = on ? 1.f : 0.f;

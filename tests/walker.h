@@ -1,9 +1,10 @@
 #pragma once
 // A scripted player for tests that walk the real rooms: walks, jumps, uses
-// (chests, statues) and whips point by point across a room and into a gate,
-// on one device: the named buttons the keys hold ("Horizontal", "Jump",
-// "Fire1", "Fire3"), the pad (left stick, a, b, x), or fingers on the touch
-// controls at their places on the screen. It writes every change down as a
+// (chests, statues), whips and switches forms point by point across a room
+// and into a gate, on one device: the named buttons the keys hold
+// ("Horizontal", "Jump", "Fire1", "Fire3") and the right Shift, the pad (left
+// stick, a, b, x, right shoulder), or fingers on the touch controls at their
+// places on the screen. It writes every change down as a
 // line of an input script (so a walk can be replayed with `emberwhip
 // --headless --input`, or attached to a bug report).
 #include <functional>
@@ -23,9 +24,10 @@ namespace ew::walk {
 // full jump, still walking toward the next point); a double jump (the ring's
 // second jump at the top of the first); walk there and let go, falling
 // straight down until it stands again; stand there and press use (chests,
-// statues) or strike with the whip (toward the way it walked there); or stand
-// there for `frames` frames.
-enum class Move { Walk, Jump, DoubleJump, Drop, Use, Whip, Wait };
+// statues) or strike with the whip (toward the way it walked there); stand
+// there for `frames` frames; or stand there and switch between the hero and
+// the cat (the right Shift, the pad's right shoulder, a tap on the form icon).
+enum class Move { Walk, Jump, DoubleJump, Drop, Use, Whip, Wait, Morph };
 
 struct Step {
     Move move;
@@ -59,6 +61,7 @@ constexpr int kJumpHold = 40;     // frames the jump button is held: a full jump
 constexpr int kSettle = 30;       // frames the walker stands still on arrival in a room
 constexpr int kLegFrames = 3600;  // a room crossed within a minute
 
+// The form in play: the hero, or the cat while it is out.
 GameObject* hero(Engine& e);
 // "scene_2 at (306, 64)": the room and the hero's feet, for messages.
 std::string where(Engine& e);
@@ -102,7 +105,7 @@ public:
     int framesRun() const;
 
 private:
-    enum class Control { Jump, Use, Whip };
+    enum class Control { Jump, Use, Whip, Morph };
     float heroX();
     float heroRise();  // the hero's vertical speed
     bool standing();
@@ -123,7 +126,7 @@ private:
     Device device_;
     int origin_;
     float axis_ = 0;
-    bool jump_ = false, use_ = false, whip_ = false;
+    bool jump_ = false, use_ = false, whip_ = false, morph_ = false;
     std::set<int> fingersDown_;
     std::string room_;
     bool left_ = false;  // the room changed during the current leg

@@ -1368,9 +1368,17 @@ BuiltRoom scanRoom(Engine& engine, const std::string& name) {
             if (auto* tg = o.get<TileGrid>(); tg && !tg->rows.empty()) {
                 size_t cols = 0;
                 for (const std::string& row : tg->rows) cols = std::max(cols, row.size());
+                // The room's grid and any small one inside it (water drawn in front): the room is all of them.
+                Rect r{pos.x + tg->origin.x, pos.y + tg->origin.y, float(cols) * tg->tileSize, float(tg->rows.size()) * tg->tileSize};
+                if (b.hasTiles) {
+                    float x1 = std::max(b.bounds.x + b.bounds.w, r.x + r.w), y1 = std::max(b.bounds.y + b.bounds.h, r.y + r.h);
+                    r.x = std::min(r.x, b.bounds.x);
+                    r.y = std::min(r.y, b.bounds.y);
+                    r.w = x1 - r.x;
+                    r.h = y1 - r.y;
+                }
                 b.hasTiles = true;
-                b.bounds = {pos.x + tg->origin.x, pos.y + tg->origin.y, float(cols) * tg->tileSize,
-                            float(tg->rows.size()) * tg->tileSize};
+                b.bounds = r;
             }
             const Behaviour* sprite = o.behaviour("SpriteRenderer");
             for (const auto& beh : o.behaviours()) {
@@ -1471,7 +1479,9 @@ void compareBuilt(const WorldMap& map, const std::map<std::string, BuiltRoom>& b
             err("the room loader refused it: " + joined(b.loadErrors, "; "));
             continue;
         }
-        for (size_t i = 0; i < b.loadErrors.size() && i < 3; ++i) rep.notes.push_back(f + ": while loading: " + b.loadErrors[i]);
+        // A reference the loader could not resolve leaves a behaviour without
+        // what it works with: the room loads, but something in it is dead.
+        for (size_t i = 0; i < b.loadErrors.size() && i < 3; ++i) err("while loading: " + b.loadErrors[i]);
 
         // What the behaviours of a room with the hero rely on.
         if (b.hero && !b.hasPool)

@@ -31,19 +31,8 @@ using namespace ew::game;
 
 namespace {
 
-// Stands in for the cat's movement while the cat form has none of its own:
-// all a gate needs of it is the hold flag.
-class CatHold : public Behaviour {
-public:
-    static void declare(TypeBuilder<CatHold>& t) { t.field("onhold", &CatHold::onhold); }
-    bool onhold = false;
-};
-
 struct GameRun {
-    Harness h{Harness::Options{"", "", 1}, [](Registry& r) {
-                  registerGameTypes(r);
-                  if (!r.find("MorphMovement")) r.add<CatHold>("MorphMovement");
-              }};
+    Harness h{Harness::Options{"", "", 1}, registerGameTypes};
     explicit GameRun(const std::string& room) {
         h.engine().log().quiet = true;
         EXPECT_TRUE(h.loadRoom(room));
@@ -234,7 +223,6 @@ TEST(WorldGate, TheCatWalkingInIsHeldInsteadOfTheHero) {
     run.frames(70);
     GameObject* cat = run.engine().scene().findAny("Cat");
     ASSERT_NE(cat, nullptr);
-    if (!cat->behaviour("MorphMovement")) cat->addBehaviour(run.engine().registry().create("MorphMovement"));
     GameObject* gate = run.engine().scene().findAny("gate_right");
     cat->setActive(true);
     cat->setPosition(Vec2{gate->position().x, gate->position().y - 20});
@@ -253,7 +241,6 @@ TEST(WorldGate, AnyPlayerTaggedObjectChangesTheRoom) {
     run.frames(70);
     GameObject* stranger = run.engine().scene().findAny("Cat");
     ASSERT_NE(stranger, nullptr);
-    if (!stranger->behaviour("MorphMovement")) stranger->addBehaviour(run.engine().registry().create("MorphMovement"));
     stranger->name = "stranger";
     GameObject* gate = run.engine().scene().findAny("gate_right");
     stranger->setActive(true);
@@ -340,6 +327,8 @@ TEST(WorldGate, AGateToARoomNotBuiltStaysShutAndLooksShut) {
             SCOPED_TRACE(from + " " + gate + " -> " + to);
             ++shut;
             GameRun run(from);
+            test::storySeen(run.engine());  // a room that warps to its boss fight is looked at itself
+            ASSERT_TRUE(test::openUnwarped(run.engine(), from));
             run.frames(70);
             run.prefs().setInt("roomId", 77);
             GameObject* g = run.engine().scene().findAny(gate);
@@ -365,11 +354,11 @@ TEST(WorldFade, AChangeToARoomTheGameDoesNotHaveIsRefusedBeforeTheScreenDarkens)
     run.frames(70);
     GameObject* changer = run.engine().scene().add(std::make_shared<GameObject>("changer"));
     changer->addBehaviour(run.engine().registry().create("LevelChanger"));
-    ASSERT_TRUE(changer->call("nextLevel", std::string("scene_13")));
+    ASSERT_TRUE(changer->call("nextLevel", std::string("scene_99")));
     run.frames(90);
     EXPECT_EQ(run.room(), "scene_1");
     EXPECT_FALSE(run.panel()->activeSelf());
-    EXPECT_NE(run.engine().log().lines().back().find("no room \"scene_13\""), std::string::npos);
+    EXPECT_NE(run.engine().log().lines().back().find("no room \"scene_99\""), std::string::npos);
 }
 
 TEST(WorldFade, ContinueOnThePanelResumesTheSavedRoom) {

@@ -15,6 +15,10 @@ the data and draw again.
 
 The atlas names a region per room ("world_map.svg#scene_12") and per area
 ("world_map.svg#area_sewers"), so the pause map screen can show pieces of it.
+Each area that has a map to find also gets a piece of its own,
+OUT_DIR/map_area_AREA.svg: the whole map's canvas with only that area's rooms
+on it, drawn as an unwalked plan (pale boxes, the marks, the ways between
+them), so the pieces and the rooms visited lie over each other exactly.
 Only shapes that the engine's SVG reader draws are used; the room numbers are
 <text>, which the engine skips and a browser shows.
 """
@@ -265,6 +269,44 @@ def draw(world, rooms_dir=None):
     return "\n".join(out) + "\n", atlas
 
 
+def draw_area(world, area):
+    """The plan of one area on the whole map's canvas: its rooms as pale boxes
+    with their marks and the ways between them; everything else left clear."""
+    rooms = world["rooms"]
+    by_name = {r["name"]: r for r in rooms}
+    colour = world.get("areas", {}).get(area, {}).get("color", "#777777")
+    mine = [r for r in rooms if r.get("kind", "room") == "room" and r.get("area") == area]
+    width = MARGIN * 2 + COLS * CELL_W
+    height = MARGIN * 2 + ROWS * CELL_H + 40
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">']
+    lines = []
+    for r in mine:
+        for e in r.get("exits", []):
+            t = by_name.get(e["to"])
+            if t and t.get("kind") == "variant":
+                t = by_name.get(t.get("variantOf"), t)
+            if not t or t.get("kind", "room") != "room" or t["num"] == r["num"]:
+                continue
+            a = edge_point(r["num"], centre(t["num"]))
+            b = edge_point(t["num"], centre(r["num"]))
+            stroke = colour if t.get("area") == area else "#8a7e70"
+            lines.append(f'<line x1="{f(a[0])}" y1="{f(a[1])}" x2="{f(b[0])}" y2="{f(b[1])}" stroke="{stroke}" '
+                         f'stroke-width="2" stroke-opacity="0.7"/>')
+    out.append("".join(lines))
+    for r in mine:
+        x, y, w, h = box_of(r["num"])
+        out.append(f'<rect x="{f(x)}" y="{f(y)}" width="{w}" height="{h}" rx="4" fill="{colour}" fill-opacity="0.28" '
+                   f'stroke="{colour}" stroke-width="1.5"/>')
+        if r.get("chest"):
+            out.append(f'<rect x="{f(x + 4)}" y="{f(y + h - 10)}" width="8" height="6" fill="#f0c040" fill-opacity="0.8"/>')
+        if r.get("statue"):
+            out.append(f'<rect x="{f(x + 15)}" y="{f(y + h - 12)}" width="5" height="9" fill="#f4f0e8" fill-opacity="0.8"/>')
+        if r.get("bonfire"):
+            out.append(f'<circle cx="{f(x + 27)}" cy="{f(y + h - 7)}" r="4" fill="#ff7a3a" fill-opacity="0.8"/>')
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: map_picture.py WORLD_JSON OUT_DIR\n")
@@ -286,7 +328,11 @@ def main(argv):
     with open(os.path.join(out_dir, "world_map.atlas.json"), "w", encoding="utf-8") as fh:
         json.dump(atlas, fh, indent=1, sort_keys=True)
         fh.write("\n")
-    print(f"map: {len(atlas['regions'])} regions -> {out_dir}/world_map.svg")
+    pieces = [a for a, info in world.get("areas", {}).items() if isinstance(info, dict) and info.get("map")]
+    for area in pieces:
+        with open(os.path.join(out_dir, f"map_area_{area}.svg"), "w", encoding="utf-8") as fh:
+            fh.write(draw_area(world, area))
+    print(f"map: {len(atlas['regions'])} regions, {len(pieces)} area pieces -> {out_dir}/world_map.svg")
     return 0
 
 

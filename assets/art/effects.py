@@ -197,8 +197,42 @@ def hit(out_dir):
                                            "events": [{"frame": 4, "call": "hideEffect"}]}}, {"0": "flash"}, "hit")
 
 
+def morph_puff(out_dir):
+    """The shimmer where the hero and the cat trade places: a ring of magic
+    opening on the ground, a column of light rising and sparkles spiralling up
+    and out. Pivot at the feet, so it stands on the floor where the form stood."""
+    magic, core = FX["magic"], FX["magic_core"]
+    frames = []
+    count = 8
+    for i in range(count):
+        t = i / (count - 1)
+        body = []
+        gx, gy = 24, 42   # the feet, 6 units above the frame's bottom
+        # the ring on the ground, opening and thinning
+        body.append(ellipse(gx, gy, 6 + 16 * t, 2 + 4 * t, stroke=magic, sw=2.2 * (1 - t) + 0.4, opacity=1 - 0.8 * t))
+        # the column, tallest at the start of the change, shrinking into a glow
+        if t < 0.85:
+            h = 34 * (1 - t * 0.7)
+            w = 9 * (1 - t) + 3
+            body.append(ellipse(gx, gy - h / 2, w, h / 2, fill=magic, opacity=0.45 * (1 - t)))
+            body.append(ellipse(gx, gy - h / 2, w * 0.45, h / 2 * 0.8, fill=core, opacity=0.7 * (1 - t)))
+        # sparkles spiralling up and out
+        for k in range(6):
+            a = k * math.pi / 3 + t * 4.2
+            r = 4 + 13 * t
+            px = gx + math.cos(a) * r
+            py = gy - 4 - 30 * t * (0.6 + 0.1 * (k % 3)) + math.sin(a) * 2
+            if t < 0.95:
+                body.append(poly(star(px, py, 2.6 * (1 - t) + 0.8, 0.7, 4, a), fill=core if k % 2 else FX["spark"],
+                                 stroke=magic, sw=0.4, opacity=1 - 0.75 * t))
+        frames.append("".join(body))
+    sheet("morph_puff", out_dir, frames, 48, 48, pivot=(0.5, 0.125))
+    anim("morph_puff", out_dir, {"shimmer": {"frames": list(range(count)), "fps": 16, "loop": False,
+                                             "events": [{"frame": count - 1, "call": "hideEffect"}]}}, {"0": "shimmer"})
+
+
 def build(art_dir):
-    for fn in (whip, fireball, arrow, flame, water_drop, sphere, blood_drop, explosion, hit):
+    for fn in (whip, fireball, arrow, flame, water_drop, sphere, blood_drop, explosion, hit, morph_puff):
         fn(art_dir)
-    names = ["whip", "fireball", "arrow", "flame", "water_drop", "sphere", "blood_drop", "explosion", "hit"]
+    names = ["whip", "fireball", "arrow", "flame", "water_drop", "sphere", "blood_drop", "explosion", "hit", "morph_puff"]
     return [f"{nm}{ext}" for nm in names for ext in (".svg", ".sheet.json", ".anim.json")] + ["cast_flash.anim.json"]

@@ -4,8 +4,9 @@ three parallax layers.
 The tiles are the catacomb masonry drawn in the sewers' damp green-grey, with a
 film of slime along every walking surface and rust running down from old iron
 fixings, so a room moves to the sewers by naming the "sewers" tileset. Water
-comes in two tiles: the surface (wet masonry above a wave line) and the deep
-fill under it; both tile side by side and the surface sits on the fill.
+is drawn in front of the play (the prefab "Water"): four frames of a
+translucent surface whose wave runs along the row, and the translucent deep
+fill under it, so the stone behind and whoever wades in show through.
 """
 import math
 import os
@@ -104,27 +105,36 @@ def sewer_platform(c, kind, seed):
     return out
 
 
-def water_surface(c):
-    """Wet masonry (the same courses as brick_bg) above a wave line; under it the water
-    fades in two flat steps into the deep fill, which it meets at its bottom edge."""
-    out = stones(c, SEED + 60, dark=0.45, rows=4)
-    out.append(rect(0, 1, T, 5, fill=INK, opacity=0.35))   # the damp band the water keeps wet
-    wave = "M0,6.5 Q4,5.2 8,6.5 Q12,7.8 16,6.5"
-    out += [path(wave + " L16,16 L0,16 Z", fill=c["water"]),
-            rect(0, 9.5, T, 6.5, fill=c["water_mid"]),
-            rect(0, 12, T, 4, fill=c["water_deep"]),
-            path(wave, stroke=c["water_light"], sw=1),
-            line(2.5, 8.6, 5, 8.6, c["water_light"], 0.6, opacity=0.6),
-            line(10.5, 10.8, 13, 10.8, c["water_light"], 0.6, opacity=0.4),
-            circle(4, 5.5, 0.5, fill=c["water_light"], opacity=0.7)]
-    return out
+WATER_FRAMES = 4   # the surface's wave runs one period (a tile) in this many pictures
+
+
+def wave_path(phase, y=6.5, amp=1.3):
+    """The wave line across a tile, period 16, shifted by `phase` units, so every cell of a
+    row meets its neighbours and the frames run it along."""
+    pts = [(x, y + amp * math.sin(2 * math.pi * (x + phase) / T)) for x in [i * 0.5 for i in range(33)]]
+    return "M" + " L".join(f"{n(x)},{n(yy)}" for x, yy in pts)
+
+
+def water_surface(c, k):
+    """Frame k of the water's surface, drawn in front of the play: clear above the wave,
+    then translucent bands getting darker downwards (what lies in the water shows dimly
+    through), the lighter crest and a glint that travel with the frames."""
+    phase = k * T / WATER_FRAMES
+    wave = wave_path(phase)
+    glint = (4 + 2 * phase) % T
+    return [path(wave + " L16,16 L0,16 Z", fill=c["water"], opacity=0.55),
+            rect(0, 10, T, 6, fill=c["water_mid"], opacity=0.35),
+            path(wave, stroke=c["water_light"], sw=1, opacity=0.9),
+            line(glint, 9.2, min(T, glint + 2.5), 9.2, c["water_light"], 0.6, opacity=0.55),
+            line((glint + 8) % T, 12, min(T, (glint + 8) % T + 2), 12, c["water_light"], 0.5, opacity=0.3)]
 
 
 def deep_water(c):
-    return [rect(0, 0, T, T, fill=c["water_deep"]),
-            line(3, 5, 6, 5, c["water"], 0.7, opacity=0.5),
-            line(9, 11, 12.5, 11, c["water"], 0.7, opacity=0.4),
-            circle(12, 3.5, 0.5, fill=c["water"], opacity=0.5)]
+    """The water under the surface: translucent, so the stone behind and whatever wades in
+    it are drawn dimmer and greener, never hidden."""
+    return [rect(0, 0, T, T, fill=c["water_deep"], opacity=0.72),
+            line(3, 5, 6, 5, c["water"], 0.7, opacity=0.35),
+            line(9, 11, 12.5, 11, c["water"], 0.7, opacity=0.3)]
 
 
 def background(c, at):
@@ -147,7 +157,8 @@ def background(c, at):
 
 def props(c):
     d = {}
-    d["water"] = (T, T, water_surface(c))
+    for k in range(WATER_FRAMES):
+        d[f"water_{k + 1}"] = (T, T, water_surface(c, k))
     d["water_deep"] = (T, T, deep_water(c))
     # slime hanging from a ceiling (top edge), a drop about to fall
     d["drip"] = (T, T, [path("M3,0 L13,0 C12,1.5 10.5,1.8 9.8,2.6 C9.2,3.6 9.4,6.5 8.6,8 C8.1,8.8 7.5,8.5 7.3,7.6 "
@@ -201,6 +212,30 @@ def props(c):
         path("M0,0.8 L16,0.8", stroke=c["slime_light"], sw=0.8),
         path("M9.6,3 L9.6,6", stroke=c["slime_light"], sw=0.5), path("M3.6,2.8 L3.6,4", stroke=c["slime_light"], sw=0.4),
         path("M13.8,2.6 L13.8,4.8", stroke=c["slime_shade"], sw=0.5)])
+    # the bars of a lock across a passage, 32 wide and 64 high (bottom edge on the floor): iron bars
+    # set in a top and a bottom rail, and on the middle rail the lock plate with its blue keyhole
+    blue = "#3a78d8"   # the blue key's own colour (art/props.py)
+    bars = []
+    for x in (4, 10, 16, 22, 28):
+        bars += [rect(x - 1.2, 4, 2.4, 58, fill=c["iron"], stroke=INK, sw=0.6), line(x - 0.5, 5, x - 0.5, 61, c["iron_light"], 0.6),
+                 path(f"M{x - 1.2},4 L{x},0.8 L{x + 1.2},4 Z", fill=c["iron_light"], stroke=INK, sw=0.5)]
+    d["lock_bars"] = (T * 2, T * 4, bars + [
+        rect(0.5, 6, 31, 3, fill=c["iron"], stroke=INK, sw=0.7), rect(0.5, 58, 31, 3.5, fill=c["iron"], stroke=INK, sw=0.7),
+        rect(0.5, 30, 31, 3, fill=c["iron"], stroke=INK, sw=0.7),
+        path("M12,36 L12,28 C12,22 20,22 20,28 L20,36", stroke=INK, sw=2.6), path("M12,36 L12,28 C12,22 20,22 20,28 L20,36", stroke=c["iron_light"], sw=1.2),
+        rect(9.5, 33, 13, 11, rx=1.5, fill=blue, stroke=INK, sw=0.8), rect(10.5, 34, 11, 2, fill=shade(blue, 0.35)),
+        circle(16, 37.6, 1.5, fill=INK), rect(15.3, 38, 1.4, 3.4, fill=INK),
+        path("M22,9 L23.4,9 L23,29 L22.3,30 Z", fill=c["rust"], opacity=0.7), path("M5,33 L6.2,33 L5.8,50 Z", fill=c["rust"], opacity=0.6)])
+    # daylight falling through a street grate: layered flat beams widening downwards, a few
+    # motes in them (drawn in front, faint; rooms stretch it with "size" from the grate to the floor)
+    beam = mix(c["slime_light"], "#fff4d6", 0.6)
+    r = rng(21)
+    d["light_shaft"] = (64, 256, [
+        poly([(22, 0), (42, 0), (60, 256), (4, 256)], fill=beam, opacity=0.05),
+        poly([(26, 0), (38, 0), (50, 256), (14, 256)], fill=beam, opacity=0.06),
+        poly([(29, 0), (35, 0), (40, 256), (24, 256)], fill=beam, opacity=0.07)] +
+        [circle(32 + r.uniform(-0.35, 0.35) * (8 + y / 5), y, r.uniform(0.5, 0.9), fill=beam, opacity=0.35)
+         for y in (r.uniform(20, 240) for _ in range(9))])
     # a shallow pool lying on the floor (bottom edge on the floor)
     d["puddle"] = (T * 2, T / 2, [
         path("M1,8 C2.5,5.4 8,4.4 16,4.4 C24,4.4 29.5,5.4 31,8 Z", fill=c["water"], stroke=INK, sw=0.6),

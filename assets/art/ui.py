@@ -119,8 +119,9 @@ def joystick(art_dir, out):
         out += [f"ui/btn_{name}.svg", f"ui/btn_{name}_pressed.svg"]
 
 
-def portrait(kind):
-    """The round avatar icon that switches forms: 40x40."""
+def portrait(kind, dim=False):
+    """The round avatar icon that switches forms: 40x40. The dimmed one lies
+    under the lit one, which fills clockwise over it while the icon charges."""
     c = 20
     defs = radial_gradient("aw_bg", 20, 16, 20, [(0, UI["panel_light"], 1), (1, UI["panel"], 1)])
     body = [circle(c, c, 18, fill="url(#aw_bg)")]
@@ -142,7 +143,13 @@ def portrait(kind):
                  rect(15.1, 17, 1, 4, fill=INK), rect(23.9, 17, 1, 4, fill=INK),
                  path("M19,23.4 L21,23.4 L20,24.6 Z", fill=cat["nose"]),
                  path("M12,32 C16,30 24,30 28,32 L27,35 C24,33.6 16,33.6 13,35 Z", fill=cat["scarf"], stroke=INK, sw=0.8)]
-    body += [circle(c, c, 18, stroke=INK, sw=3.2), circle(c, c, 18, stroke=UI["frame"], sw=1.6)]
+    if dim:
+        # the face in shadow, the rim cold: not ready yet
+        body += [circle(c, c, 18, fill=INK, opacity=0.62),
+                 circle(c, c, 18, stroke=INK, sw=3.2), circle(c, c, 18, stroke=UI["frame_shade"], sw=1.6)]
+    else:
+        body += [circle(c, c, 18, stroke=INK, sw=3.2), circle(c, c, 18, stroke=UI["frame"], sw=1.6),
+                 path("M8.6,11 C11,6.6 15,4.4 20,4.4", stroke=UI["frame_light"], sw=1, opacity=0.8)]
     return document(40, 40, "".join(body), defs)
 
 
@@ -258,7 +265,9 @@ def build(art_dir):
     joystick(art_dir, out)
     write(os.path.join(art_dir, "ui", "awatar_hero.svg"), portrait("hero"))
     write(os.path.join(art_dir, "ui", "awatar_cat.svg"), portrait("cat"))
-    out += ["ui/awatar_hero.svg", "ui/awatar_cat.svg"]
+    write(os.path.join(art_dir, "ui", "awatar_hero_dim.svg"), portrait("hero", dim=True))
+    write(os.path.join(art_dir, "ui", "awatar_cat_dim.svg"), portrait("cat", dim=True))
+    out += ["ui/awatar_hero.svg", "ui/awatar_cat.svg", "ui/awatar_hero_dim.svg", "ui/awatar_cat_dim.svg"]
     panels(art_dir, out)
     logo(art_dir, out)
     return out

@@ -120,9 +120,12 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             if (ev.touch == ScriptEvent::Touch::Down) fingersDown[ev.finger] = lineNo;
             if (ev.touch == ScriptEvent::Touch::Up) fingersDown.erase(ev.finger);
         } else {
-            if (words.size() != 3) return bad("expected: FRAME NAME VALUE");
+            // Names may hold spaces ("key:right shift", "Joystic RightShift 1"):
+            // everything between the frame and the value is the name.
+            if (words.size() < 3) return bad("expected: FRAME NAME VALUE");
             ev.name = words[1];
-            const std::string& v = words[2];
+            for (size_t w = 2; w + 1 < words.size(); ++w) ev.name += " " + words[w];
+            const std::string& v = words.back();
             const bool key = ev.name.rfind("key:", 0) == 0, pad = ev.name.rfind("pad:", 0) == 0;
             if ((key || pad) && ev.name.size() == 4) return bad("expected a name after \"" + ev.name + "\"");
             const bool padAxis = pad && isPadAxis(ev.name.substr(4));

@@ -1,0 +1,695 @@
+// The monk's and the spider's fights in their real arenas: the warps that lead
+// to them, the start of each fight, when the monk can be hurt and can hurt,
+// the spider's route, blows counted once, the death chain and the room after
+// it, what a save keeps; and the scripted fights of tests/data (two won, one
+// lost), replayed, or played again by their bots with EMBERWHIP_RECORD=1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bosses/BossSpiderBehavior.h"
+#include "bosses/bossMonkBehavior.h"
+#include "game/game.h"
+#include "hero/PlayerMovement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/room_library.h"
+#include "platform/headless/harness.h"
+#include "platform/physics/physics.h"
+#include "platform/render/animator.h"
+#include "state/HeroVariables.h"
+#include "tests/walker.h"
+
+using namespace ew;
+using namespace ew::game;
+
+namespace {
+
+HeroVariables* state(Harness& h) {
+    GameObject* o = h.engine().scene().find("HeroVariables");
+    return o ? o->get<HeroVariables>() : nullptr;
+}
+GameObject* obj(Harness& h, const char* name) { return h.engine().scene().findAny(name); }
+bossMonkBehavior* monk(Harness& h) {
+    GameObject* o = obj(h, "Boss");
+    return o ? o->get<bossMonkBehavior>() : nullptr;
+}
+BossSpiderBehavior* spider(Harness& h) {
+    GameObject* o = obj(h, "Spider");
+    return o ? o->get<BossSpiderBehavior>() : nullptr;
+}
+int animState(GameObject& boss) { return boss.get<Animator>()->getInt("AnimState"); }
+
+// A bare object with a tag, touching the boss: what the whip's striking area
+// or a fireball does to it.
+void touch(Harness& h, GameObject& boss, const char* tag) {
+    auto o = std::make_shared<GameObject>("blow");
+    o->tag = tag;
+    GameObject* blow = h.engine().scene().add(std::move(o));
+    for (const auto& b : boss.behaviours()) b->onTriggerEnter(*blow);
+    if (!blow->destroyed()) h.engine().scene().destroy(blow);
+}
+
+// An arena opened straight, the hero owning the whip, its dialog taken as read.
+struct Arena {
+    Harness h{Harness::Options{"", "", 0x21}, registerGameTypes};
+    explicit Arena(const char* room, bool dialogSeen = true) {
+        h.engine().log().quiet = true;
+        EXPECT_TRUE(h.loadRoom("scene_boot"));
+        HeroVariables* hv = state(h);
+        hv->whipActive = true;
+        hv->cutscene_boss_monk = hv->cutscene_boss_spider = dialogSeen;
+        hv->hearts = hv->totalHearts = 8;
+        EXPECT_TRUE(h.loadRoom(room));
+        h.step(1);
+        // Out of the way on the east ledge, over the monk's charge.
+        if (GameObject* hero = h.engine().scene().find("Hero")) hero->setPosition(Vec2{440, 113});
+    }
+    void seconds(double s) { h.step(int(std::lround(s * 60))); }
+};
+
+void loadSave(Harness& h, const std::string& file) {
+    std::ifstream in(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + file);
+    ASSERT_TRUE(in) << file;
+    nlohmann::json j = nlohmann::json::parse(in);
+    for (auto& [k, v] : j.items()) {
+        if (v.is_string()) h.engine().prefs().setString(k, v.get<std::string>());
+        else h.engine().prefs().setInt(k, v.get<int>());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The warps
+
+TEST(BossWarp, TheChamberAndTheLairWarpToTheirFightsOnlyWhileTheBossLives) {
+    struct Case {
+        const char* room;
+        const char* fight;
+        bool HeroVariables::*beaten;
+    } cases[] = {{"scene_17", "scene_17_bossfight", &HeroVariables::bossMonkDefeated},
+                 {"scene_37", "scene_37_bossfight", &HeroVariables::bossSpiderDefeated}};
+    for (const Case& c : cases)
+        for (bool beaten : {false, true}) {
+            SCOPED_TRACE(std::string(c.room) + (beaten ? " beaten" : " alive"));
+            Harness h(Harness::Options{}, registerGameTypes);
+            h.engine().log().quiet = true;
+            ASSERT_TRUE(h.loadRoom("scene_boot"));
+            state(h)->*c.beaten = beaten;
+            ASSERT_TRUE(h.loadRoom(c.room));
+            EXPECT_EQ(h.engine().currentRoom(), beaten ? c.room : c.fight);
+            // The calm room has the statue; the fight's copy never has one.
+            EXPECT_EQ(obj(h, "save_statue") != nullptr, beaten);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// The monk
+
+// The monk waits through the whole dialog; its closing wakes him, and the
+// arena trigger is put away so that he cannot be woken twice.
+TEST(BossMonk, TheFightStartsWhenTheArenaDialogCloses) {
+    Arena a("scene_boss_monk", false);
+    bossMonkBehavior* m = monk(a.h);
+    ASSERT_NE(m, nullptr);
+    a.seconds(2);
+    ASSERT_TRUE(walk::dialogOpen(a.h.engine()));
+    const Vec3 start = m->object().position();
+    a.seconds(8);  // a whole cycle's worth of time with the dialog up
+    EXPECT_FALSE(m->fighting());
+    EXPECT_EQ(m->object().position(), start);
+    EXPECT_FALSE(m->onAttack || m->vulnerable);
+    for (int i = 0; i < 60 && walk::dialogOpen(a.h.engine()); ++i) {
+        a.h.input().keys.insert("space");
+        a.h.step(1);
+        a.h.input().keys.clear();
+        a.h.step(5);
+    }
+    ASSERT_FALSE(walk::dialogOpen(a.h.engine()));
+    EXPECT_FALSE(obj(a.h, "monkTrigger")->activeSelf());
+    a.seconds(1.1);
+    EXPECT_TRUE(m->fighting());
+    EXPECT_FALSE(a.h.engine().scene().find("Hero")->get<PlayerMovement>()->onhold);
+}
+
+// One cycle sampled every frame: blows count only in the 1.4 s opening, and
+// the monk hurts to touch only from the charge to the end of the opening.
+TEST(BossMonk, HurtOnlyWhileOpenAndHurtingOnlyWhileItChargesOrCoolsDown) {
+    Arena a("scene_boss_monk");
+    bossMonkBehavior* m = monk(a.h);
+    ASSERT_NE(m, nullptr);
+    m->lifes = 1000;
+    m->battleMode();
+    int lastState = -1, counted = 0, blows = 0, dangerous = 0;
+    std::vector<int> states;
+    for (int f = 0; f < 60 * 9; ++f) {
+        a.h.step(1);
+        const int s = animState(m->object());
+        if (s != lastState && s != 4) states.push_back(s);
+        if (s != 4) lastState = s;
+        // A blow every frame; only those in the opening cost hit points.
+        const int before = m->lifes;
+        touch(a.h, m->object(), f % 2 ? "Weapon" : "fireball");
+        ++blows;
+        if (m->lifes < before) {
+            ++counted;
+            EXPECT_EQ(lastState, 0) << "a blow counted outside the opening, frame " << f;
+        }
+        if (m->onAttack) {
+            ++dangerous;
+            EXPECT_TRUE(lastState == 3 || lastState == 0) << "dangerous while " << lastState;
+        }
+    }
+    // rest, appear, charge, open, rest: one cycle and the start of the next.
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 0, 1}));
+    EXPECT_NEAR(counted, 84, 2);     // 1.4 s of frames
+    EXPECT_NEAR(dangerous, 120, 2);  // 2 s of frames
+}
+
+// The blow that finds lifes at 0 starts the chain: 16 explosions a little
+// more than half a second apart with the hero held, then one explosion sound
+// and one fade to the calm chamber, where the hero stands at the statue.
+// The defeat is in memory at once but reaches the store only with a save.
+TEST(BossMonk, TheDeathChainLeadsToTheCalmChamberAndTheDefeatIsKeptOnlyBySaving) {
+    Arena a("scene_boss_monk");
+    bossMonkBehavior* m = monk(a.h);
+    ASSERT_NE(m, nullptr);
+    m->lifes = 3;
+    m->battleMode();
+    int hits = 0;
+    for (int f = 0; f < 60 * 40 && !m->death; ++f) {
+        a.h.step(1);
+        if (m->vulnerable && f % 20 == 0) {
+            touch(a.h, m->object(), "Weapon");
+            ++hits;
+        }
+    }
+    ASSERT_TRUE(m->death);
+    EXPECT_EQ(hits, 4);  // three hit points: the fourth blow kills
+    HeroVariables* hv = state(a.h);
+    std::vector<int> explosionFrames;
+    int lastAmount = m->amount, held = 0, f = 0;
+    for (; f < 60 * 12 && a.h.engine().currentRoom() == "scene_boss_monk"; ++f) {
+        a.h.step(1);
+        if (monk(a.h) && m->amount < lastAmount) explosionFrames.push_back(f);
+        if (monk(a.h)) lastAmount = m->amount;
+        GameObject* hero = a.h.engine().scene().find("Hero");
+        if (hero && hero->get<PlayerMovement>()->onhold) ++held;
+        if (monk(a.h)) {
+            EXPECT_TRUE(hv->bossMonkDefeated);
+        }
+    }
+    ASSERT_EQ(explosionFrames.size(), 16u);
+    for (size_t i = 1; i < explosionFrames.size(); ++i) {
+        EXPECT_GE(explosionFrames[i] - explosionFrames[i - 1], 30);
+        EXPECT_LE(explosionFrames[i] - explosionFrames[i - 1], 32);
+    }
+    EXPECT_GT(held, 16 * 30);
+    a.seconds(1.5);
+    EXPECT_EQ(a.h.engine().currentRoom(), "scene_17");  // calm: the monk is beaten
+    GameObject* hero = a.h.engine().scene().find("Hero");
+    GameObject* statue = obj(a.h, "save_statue");
+    ASSERT_TRUE(hero && statue);
+    EXPECT_LT(std::fabs(hero->position().x - statue->position().x), 64);
+    EXPECT_EQ(a.h.engine().prefs().getInt("bossMonk"), 0);
+    hv->savePosition("scene_17");
+    EXPECT_EQ(a.h.engine().prefs().getInt("bossMonk"), 1);
+}
+
+// The effects switch off: the chain and the room change still run.
+TEST(BossMonk, WithEffectsOffTheChainStillEndsInTheNextRoom) {
+    Arena a("scene_boss_monk");
+    state(a.h)->fxActive = false;
+    state(a.h)->specialFX = false;
+    bossMonkBehavior* m = monk(a.h);
+    m->fx = false;
+    m->lifes = 0;
+    m->vulnerable = true;
+    touch(a.h, m->object(), "Weapon");
+    ASSERT_TRUE(m->death);
+    a.seconds(11);
+    EXPECT_EQ(a.h.engine().currentRoom(), "scene_17");
+}
+
+// ---------------------------------------------------------------------------
+// The spider
+
+// Every blow counts, even before the fight: each whip stroke of the hero at
+// her side counts once, however long its striking area stays on her.
+TEST(BossSpider, EveryBlowCountsOnceEvenBeforeTheFight) {
+    Arena a("scene_boss_spider");
+    BossSpiderBehavior* s = spider(a.h);
+    ASSERT_NE(s, nullptr);
+    const int start = s->lifes;
+    touch(a.h, s->object(), "Weapon");
+    touch(a.h, s->object(), "fireball");
+    touch(a.h, s->object(), "Enemy");  // not a blow
+    EXPECT_EQ(s->lifes, start - 2);
+    EXPECT_FALSE(s->revealed);
+    // The hero's own whip, three strokes with her standing in reach.
+    GameObject* hero = a.h.engine().scene().find("Hero");
+    hero->setPosition(Vec2{100, 64});
+    s->object().setPosition(Vec3{150, 94, 0});
+    a.h.step(2);
+    const int before = s->lifes;
+    for (int i = 0; i < 3; ++i) {
+        a.h.input().forcedButtons.insert("Fire3");
+        a.h.step(1);
+        a.h.input().forcedButtons.clear();
+        a.h.step(40);
+    }
+    EXPECT_EQ(s->lifes, before - 3);
+}
+
+// Her route, target by target, over a long fight: the crawl goes idle, damage
+// point and rally point of one side, then the other rally point and idle
+// point; a sweep jumps to one end of a line and never follows a sweep.
+TEST(BossSpider, TheCrawlRouteAndTheSweepsComeInTheirOrder) {
+    Arena a("scene_boss_spider");
+    BossSpiderBehavior* s = spider(a.h);
+    ASSERT_NE(s, nullptr);
+    s->lifes = 100000;
+    a.h.engine().scene().find("Hero")->setActive(false);  // nothing to meet on the way
+    s->battleMode();
+    s->battleMode();  // a second call changes nothing
+    auto name = [&](GameObject* o) { return o ? o->name.substr(5) : std::string("-"); };
+    std::vector<std::string> route;
+    int sweeps = 0, crawls = 0;
+    bool lastWasSweep = false;
+    for (int f = 0; f < 60 * 240; ++f) {
+        a.h.step(1);
+        const std::string n = name(s->newPos.get());
+        if (route.empty() || route.back() != n) {
+            route.push_back(n);
+            if (n.find("Ultimate") != std::string::npos) {
+                // The jump: she stands at the line's other end, at once.
+                std::string from = n.substr(0, 6) == "negate" ? "positive" + n.substr(6) : "negate" + n.substr(8);
+                const Vec3 first = obj(a.h, ("spot_" + from).c_str())->position();
+                EXPECT_LT(std::hypot(s->object().position().x - first.x, s->object().position().y - first.y), 2) << n;
+                EXPECT_FALSE(lastWasSweep) << "two sweeps in a row";
+                lastWasSweep = true;
+                ++sweeps;
+            } else if (n.find("Idle") != std::string::npos && route.size() >= 2 &&
+                       route[route.size() - 2].find("Ultimate") == std::string::npos) {
+                if (route.size() >= 6 && route[route.size() - 2].find("Rally") != std::string::npos) {
+                    // ... idle, dmg, rally, other rally, other idle
+                    const std::string side = n.substr(0, 6) == "negate" ? "positive" : "negate";
+                    const std::string other = side == "negate" ? "positive" : "negate";
+                    EXPECT_EQ(route[route.size() - 5], side + "Idle");
+                    EXPECT_EQ(route[route.size() - 4], side + "DmgPos");
+                    EXPECT_EQ(route[route.size() - 3], side + "RallyPos");
+                    EXPECT_EQ(route[route.size() - 2], other + "RallyPos");
+                    ++crawls;
+                    lastWasSweep = false;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(route[0], "revealPos");
+    EXPECT_EQ(route[1], "hidePos");
+    EXPECT_GE(sweeps, 3);
+    EXPECT_GE(crawls, 5);
+}
+
+// After the killing blow she stops on the spot, even mid-crawl.
+TEST(BossSpider, TheKillingBlowStopsHerOnTheSpotAndLeadsToTheCalmLair) {
+    Arena a("scene_boss_spider");
+    BossSpiderBehavior* s = spider(a.h);
+    s->battleMode();
+    a.seconds(0.8);  // crawling toward revealPos
+    s->lifes = 0;
+    touch(a.h, s->object(), "Weapon");
+    const Vec3 at = s->object().position();
+    a.h.step(20);
+    EXPECT_EQ(s->object().position(), at);
+    EXPECT_TRUE(state(a.h)->bossSpiderDefeated);
+    a.seconds(11);
+    EXPECT_EQ(a.h.engine().currentRoom(), "scene_37");
+}
+
+// ---------------------------------------------------------------------------
+// The scripted fights. Each bot plays from the title's continue of a save
+// before the arena, reading the boss and the hero every frame; what it
+// presses is kept as an input script, which the replay plays back.
+
+class Bot {
+public:
+    explicit Bot(Harness& h) : h_(h) {}
+    void axis(float v) {
+        if (v != axis_) send("Horizontal", axis_ = v);
+    }
+    void jump(bool on) {
+        if (on != jump_) send("Jump", (jump_ = on) ? 1.f : 0.f);
+    }
+    void whip(bool on) {
+        if (on != whip_) send("Fire3", (whip_ = on) ? 1.f : 0.f);
+    }
+    std::string script() const { return out_.str(); }
+
+private:
+    void send(const char* name, float v) {
+        ScriptEvent ev;
+        ev.name = name;
+        ev.value = v;
+        ev.frame = h_.frame();
+        h_.apply(ev);
+        out_ << formatScriptEvent(ev) << "\n";
+    }
+    Harness& h_;
+    float axis_ = 0;
+    bool jump_ = false, whip_ = false;
+    std::ostringstream out_;
+};
+
+struct Fight {
+    const char* file;
+    const char* save;
+    const char* arena;
+    const char* after;
+    bool HeroVariables::*beaten;
+    int frames;
+};
+const Fight kMonk{"boss_monk_win.txt", "boss_monk.save.json", "scene_boss_monk", "scene_17",
+                  &HeroVariables::bossMonkDefeated, 60 * 150};
+const Fight kSpider{"boss_spider_win.txt", "boss_spider.save.json", "scene_boss_spider", "scene_37",
+                    &HeroVariables::bossSpiderDefeated, 60 * 180};
+
+// The shared part of both bots: the hero's place, walking to a point, reading
+// dialogs, and whipping toward a point.
+struct Player {
+    Harness& h;
+    Bot bot;
+    int whipTimer = 0, jumpTimer = 0, dialogTimer = 0;
+    explicit Player(Harness& hh) : h(hh), bot(hh) {}
+    GameObject* hero() { return h.engine().scene().find("Hero"); }
+    float x() { return hero() ? hero()->position().x : 0; }
+    float y() { return hero() ? hero()->position().y : 0; }
+    bool standing() { return hero() && hero()->get<PlayerMovement>()->standing; }
+    bool facingRight() { return hero() && hero()->localScale.x > 0; }
+    // Walks toward `tx`; true once within `near`.
+    bool walkTo(float tx, float near = 3) {
+        if (std::fabs(x() - tx) <= near) {
+            bot.axis(0);
+            return true;
+        }
+        bot.axis(tx > x() ? 1.f : -1.f);
+        return false;
+    }
+    // Faces the point and strikes, a stroke every half second.
+    void strikeAt(float tx) {
+        const bool right = tx > x();
+        if (right != facingRight()) {
+            bot.axis(right ? 1.f : -1.f);
+            return;
+        }
+        bot.axis(0);
+        if (whipTimer <= 0) {
+            bot.whip(true);
+            whipTimer = 30;
+        }
+    }
+    void jumpNow() {
+        if (jumpTimer <= 0 && standing()) {
+            bot.jump(true);
+            jumpTimer = walk::kJumpHold;
+        }
+    }
+    // Per frame: lets go of the buttons in time, reads dialogs.
+    bool tick() {
+        if (whipTimer > 0 && --whipTimer == 28) bot.whip(false);
+        if (jumpTimer > 0 && --jumpTimer == 0) bot.jump(false);
+        if (walk::dialogOpen(h.engine())) {
+            bot.axis(0);
+            if (++dialogTimer % 12 == 0) bot.jump(true);
+            else if (dialogTimer % 12 == 1) bot.jump(false);
+            return false;
+        }
+        return true;
+    }
+};
+
+// The monk: wait on the west ledge, out of the charge's reach; when he stands
+// open within reach, drop down and whip him; get back up before he appears.
+void monkBot(Player& p) {
+    Harness& h = p.h;
+    const std::string room = h.engine().currentRoom();
+    if (room != "scene_boss_monk") {
+        p.walkTo(-1000);  // west through the cloister and the chamber
+        return;
+    }
+    bossMonkBehavior* m = monk(h);
+    if (!m || m->death) {
+        p.bot.axis(0);
+        return;
+    }
+    const float mx = m->object().position().x;
+    const bool onLedge = p.y() > 100;
+    if (!m->fighting()) {
+        p.walkTo(190);  // into the trigger, once the dialog is read
+        return;
+    }
+    if (m->vulnerable && !m->canmove && mx < 230) {
+        // His open moment: stand at arm's length on his far side from the ledge.
+        const float spot = mx >= 110 ? mx - 50 : mx + 50;
+        if (onLedge) {
+            p.walkTo(1000);  // off the ledge's east edge
+        } else if (p.walkTo(spot, 12)) {
+            p.strikeAt(mx);
+        }
+        return;
+    }
+    // Home: the ledge's east end, over the charge.
+    if (onLedge) {
+        p.walkTo(70);
+    } else if (p.x() > 130 || p.x() < 90) {
+        p.walkTo(110);
+    } else {
+        p.bot.axis(-1);
+        p.jumpNow();
+    }
+}
+
+// The spider: under her route on the floor, at arm's length from the corner
+// she comes down to; when she screams, up onto the middle ledge, and back down
+// at once if her sweep comes high.
+void spiderBot(Player& p) {
+    Harness& h = p.h;
+    if (h.engine().currentRoom() != "scene_boss_spider") {
+        p.walkTo(1000);  // east through the lair
+        return;
+    }
+    BossSpiderBehavior* s = spider(h);
+    if (!s || s->death) {
+        p.bot.axis(0);
+        return;
+    }
+    if (!s->fighting()) {
+        p.walkTo(170);
+        return;
+    }
+    const Vec3 sp = s->object().position();
+    const std::string target = s->newPos ? s->newPos->name : "";
+    const bool onLedge = p.y() > 100;
+    const bool highSweep = target.find("UltimatePos") != std::string::npos && target.find("Low") == std::string::npos;
+    if (s->ultimate && !highSweep) {
+        // A scream, or the low sweep: on the middle ledge (208..272).
+        if (onLedge) {
+            p.walkTo(240, 6);
+        } else if (p.x() < 240) {
+            if (p.walkTo(176, 6)) {
+                p.bot.axis(1);
+                p.jumpNow();
+            }
+        } else if (p.walkTo(304, 6)) {
+            p.bot.axis(-1);
+            p.jumpNow();
+        }
+        return;
+    }
+    if (highSweep && onLedge) {
+        p.walkTo(p.x() < 240 ? 150 : 330);  // off the nearer edge
+        return;
+    }
+    const bool atCorner = target.find("DmgPos") != std::string::npos;
+    if (atCorner) {
+        const float cx = s->newPos->position().x;
+        const float spot = cx < 240 ? cx + 56 : cx - 56;
+        const bool arrived = std::fabs(sp.x - cx) < 2 && std::fabs(sp.y - s->newPos->position().y) < 2;
+        if (p.walkTo(spot, 4) && arrived) p.strikeAt(sp.x);
+        return;
+    }
+    p.walkTo(240, 40);
+}
+
+struct Outcome {
+    std::string room;
+    bool beaten = false;
+    int hearts = 0, totalHearts = 0, hurts = 0;
+    bool died = false;
+};
+
+Outcome play(const Fight& fight, const std::vector<ScriptEvent>* replay, const std::function<void(Player&)>& brain,
+             std::string* script) {
+    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+    h.engine().log().quiet = true;
+    loadSave(h, fight.save);
+    EXPECT_TRUE(h.loadRoom("Scene_enter_restart"));
+    Player p(h);
+    if (replay) h.setScript(*replay);
+    Outcome out;
+    int lastHearts = -1;
+    bool chainOver = false;
+    for (int f = 0; f < fight.frames; ++f) {
+        if (!replay && p.tick() && h.engine().scene().find("HeroVariables")) brain(p);
+        h.step(1);
+        HeroVariables* hv = state(h);
+        if (!hv) continue;
+        if (lastHearts >= 0 && hv->hearts < lastHearts) ++out.hurts;
+        lastHearts = hv->hearts;
+        out.died = out.died || hv->death;
+        if (h.engine().currentRoom() == fight.after && hv->*fight.beaten && !chainOver) {
+            chainOver = true;
+            if (!replay) {
+                h.step(90);  // standing in the calm room
+                out.room = h.engine().currentRoom();
+                break;
+            }
+        }
+    }
+    HeroVariables* hv = state(h);
+    out.room = h.engine().currentRoom();
+    out.beaten = hv && hv->*fight.beaten;
+    out.hearts = hv ? hv->hearts : 0;
+    out.totalHearts = hv ? hv->totalHearts : 0;
+    if (script) *script = p.bot.script();
+    return out;
+}
+
+void record(const Fight& fight, const std::function<void(Player&)>& brain, const std::string& about) {
+    std::string script;
+    Outcome o = play(fight, nullptr, brain, &script);
+    ASSERT_EQ(o.room, fight.after) << "the bot did not win";
+    // The replay's length: the bot's last frame and the calm room's first seconds.
+    int last = 0;
+    std::istringstream in(script);
+    for (std::string l; std::getline(in, l);) last = std::max(last, std::atoi(l.c_str()));
+    std::ofstream f(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + fight.file);
+    f << about << "# The game writes to the save it is given, so play it on a copy:\n"
+      << "#   cp tests/data/" << fight.save << " /tmp/save.json\n"
+      << "#   emberwhip --headless --room Scene_enter_restart --prefs /tmp/save.json --input tests/data/" << fight.file
+      << " --frames " << fight.frames << " --dump out.json\n"
+      << "# It ends in " << fight.after << " after the death chain, the boss beaten, the hero at "
+      << o.hearts << " of " << o.totalHearts << " half hearts (hurt " << o.hurts << " times).\n"
+      << "# frame  name        value\n"
+      << script;
+}
+
+void replayWins(const Fight& fight, const std::function<void(Player&)>& brain, const std::string& about) {
+    if (walk::recordingAsked()) record(fight, brain, about);
+    auto rec = walk::readRecording(fight.file);
+    ASSERT_TRUE(rec);
+    Outcome o = play(fight, &rec->events, brain, nullptr);
+    EXPECT_EQ(o.room, fight.after);
+    EXPECT_TRUE(o.beaten);
+    EXPECT_FALSE(o.died);
+    EXPECT_GT(o.hearts, 0);
+    std::cout << "  " << fight.file << ": " << o.room << ", hero at " << o.hearts << "/" << o.totalHearts
+              << " half hearts, hurt " << o.hurts << " times\n";
+}
+
+TEST(BossFights, TheMonkBotWinsTheFight) {
+    replayWins(kMonk, monkBot,
+               "# The monk beaten by a bot (tests/boss_fights_test.cpp records it): from a save at the cloister's\n"
+               "# statue (scene_18) with the whip and the first heart potion, west through the chamber into his\n"
+               "# arena; the dialog read, it waits on the west ledge over his charge and drops down to whip him\n"
+               "# while he stands open.\n");
+}
+
+TEST(BossFights, TheSpiderBotWinsTheFight) {
+    replayWins(kSpider, spiderBot,
+               "# The spider beaten by a bot (tests/boss_fights_test.cpp records it): from a save in her lair\n"
+               "# (scene_37, which warps to its fight) with the whip, east into her cistern; the dialog read, it\n"
+               "# whips her at the floor corner she comes down to, takes the middle ledge when she screams, and\n"
+               "# drops off it when her sweep comes high.\n");
+}
+
+// A death in the arena: the monk's charge, met on the floor again and again,
+// ends the hero; the restart of the game-over screen continues from the save
+// at the cloister's statue, and the monk is still there to fight.
+TEST(BossFights, ADeathInTheArenaRestartsAtTheLastStatue) {
+    const Fight lose{"boss_monk_lose.txt", "boss_monk.save.json", "scene_boss_monk", "scene_18",
+                     &HeroVariables::bossMonkDefeated, 60 * 60};
+    auto brain = [](Player& p) {
+        Harness& h = p.h;
+        if (h.engine().currentRoom() != "scene_boss_monk") {
+            p.walkTo(-1000);
+            return;
+        }
+        bossMonkBehavior* m = monk(h);
+        if (m && m->fighting()) p.walkTo(m->object().position().x, 0);  // into him, charge after charge
+        else p.walkTo(190);
+    };
+    if (walk::recordingAsked()) {
+        // The bot's presses, and the restart key once the screen is up.
+        std::string script;
+        Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+        h.engine().log().quiet = true;
+        loadSave(h, lose.save);
+        ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
+        Player p(h);
+        int restartAt = -1;
+        for (int f = 0; f < lose.frames && restartAt < 0; ++f) {
+            GameObject* screen = h.engine().scene().findPath("Canvas/gameOver/restart/restartButtons");
+            if (screen && screen->activeInHierarchy()) {
+                restartAt = f + 60;
+                break;
+            }
+            if (p.tick() && state(h)) brain(p);
+            h.step(1);
+        }
+        ASSERT_GT(restartAt, 0) << "the hero never died";
+        p.bot.axis(0);
+        std::ofstream out(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + lose.file);
+        out << "# A lost fight (tests/boss_fights_test.cpp records it): from the save at the cloister's statue\n"
+            << "# (scene_18), west into the monk's arena; the dialog read, the hero walks into the monk charge\n"
+            << "# after charge and dies; Return on the game-over screen restarts from the save.\n"
+            << "#   cp tests/data/" << lose.save << " /tmp/save.json\n"
+            << "#   emberwhip --headless --room Scene_enter_restart --prefs /tmp/save.json --input tests/data/"
+            << lose.file << " --frames " << restartAt + 240 << " --dump out.json\n"
+            << "# It ends in scene_18 at the statue with full hearts, the monk still waiting in his chamber.\n"
+            << "# frame  name        value\n"
+            << p.bot.script() << restartAt << " key:return 1\n" << restartAt + 1 << " key:return 0\n";
+    }
+    auto rec = walk::readRecording(lose.file);
+    ASSERT_TRUE(rec);
+    Harness h(Harness::Options{"", "", 0x5eed}, registerGameTypes);
+    h.engine().log().quiet = true;
+    loadSave(h, lose.save);
+    ASSERT_TRUE(h.loadRoom("Scene_enter_restart"));
+    h.setScript(rec->events);
+    bool died = false, inArena = false;
+    for (int f = 0; f < rec->frames; ++f) {
+        h.step(1);
+        HeroVariables* hv = state(h);
+        if (!hv) continue;
+        inArena = inArena || h.engine().currentRoom() == "scene_boss_monk";
+        died = died || (hv->death && h.engine().currentRoom() == "scene_boss_monk");
+    }
+    EXPECT_TRUE(inArena);
+    EXPECT_TRUE(died);
+    EXPECT_EQ(h.engine().currentRoom(), "scene_18");
+    HeroVariables* hv = state(h);
+    ASSERT_NE(hv, nullptr);
+    EXPECT_FALSE(hv->bossMonkDefeated);
+    EXPECT_EQ(hv->hearts, hv->totalHearts);
+    EXPECT_EQ(h.engine().prefs().getInt("bossMonk"), 0);
+}
+
+}  // namespace
