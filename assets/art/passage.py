@@ -11,7 +11,6 @@ in it. The lantern hangs on a chain and throws a wide warm glow of a few
 transparent discs (its own picture, drawn behind the play under it); the
 brazier of the ember hall and shrine stands on three legs, its fire flickering.
 """
-import math
 import os
 import sys
 
