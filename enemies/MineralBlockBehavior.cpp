@@ -60,7 +60,7 @@ void MineralBlockBehavior::onTriggerEnter(GameObject& other) {
 void MineralBlockBehavior::breakApart(ObjectPool* pool) {
     lifes = 0;
     dead = true;
-    burstApart(engine(), object(), heroVariables(variables), pool);
+    breakBlock(engine(), object(), heroVariables(variables), pool);
 }
 
 }  // namespace ew::game

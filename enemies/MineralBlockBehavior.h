@@ -4,8 +4,8 @@
 // given back to the pool. The block wears down, one hit point a blow, only
 // when the hero owned the fireball spell as the room started (`weak`): a spell
 // found later counts only once the room is loaded again. The blow that would
-// leave it below 1 breaks it in an explosion, with a screen ripple when the
-// game state's specialFX is on. A block set to 1 hit point breaks at the first
+// leave it below 1 breaks it in an explosion, its chips thrown out and a small
+// shake of the view (no screen ripple: those are for big moments). A block set to 1 hit point breaks at the first
 // blow, spell or not. A broken block is not remembered: it stands again in a
 // reloaded room.
 #include <cstdint>

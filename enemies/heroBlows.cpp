@@ -35,4 +35,14 @@ void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool*
     engine.scene().destroy(&self);
 }
 
+void breakBlock(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool) {
+    if (hv) hv->soundExplosion();
+    if (pool) {
+        pool->createExplosion(&self);
+        pool->createBloodDebris(&self);  // the chips
+    }
+    if (Camera* view = mainCamera(engine)) view->shake(2.5f, 0.25f);
+    engine.scene().destroy(&self);
+}
+
 }  // namespace ew::game

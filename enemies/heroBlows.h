@@ -32,4 +32,8 @@ void emitScreenRipple(Engine& engine, Vec2 world);
 // where it stood, a screen ripple there when specialFX is on, and it is destroyed.
 void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool);
 
+// A breaking block is no big moment: the explosion sound, an explosion, its
+// chips thrown out and a small shake of the view, never a ripple; it is destroyed.
+void breakBlock(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool);
+
 }  // namespace ew::game

@@ -1,6 +1,7 @@
 #include "hero/SceneRuller.h"
 
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 
 namespace ew::game {
 
@@ -34,8 +35,16 @@ void SceneRuller::placeCamera() {
     if (!t) t = target;
     const Vec2 want = t->drawnPosition();
     Vec3 p = object().position();
-    p.x = keepInside(p.x, want.x, minX, maxX);
-    p.y = keepInside(p.y, want.y, minY, maxY);
+    // A shake of the camera (a block breaking) is laid over where it follows to.
+    Camera* cam = object().get<Camera>();
+    const Vec2 shaken = cam ? cam->shakeApplied() : Vec2{};
+    p.x = keepInside(p.x - shaken.x, want.x, minX, maxX);
+    p.y = keepInside(p.y - shaken.y, want.y, minY, maxY);
+    if (cam) {
+        const Vec2 s = cam->shakeStep(deltaTime());
+        p.x += s.x;
+        p.y += s.y;
+    }
     object().setPosition(p);
 }
 

@@ -5,6 +5,7 @@
 #include "scenery/DirectionalMovementBreaker.h"
 #include "scenery/FloatingEffect.h"
 #include "scenery/LandscapeMover.h"
+#include "scenery/LightFlicker.h"
 #include "scenery/ObjectMoverBehavior.h"
 #include "scenery/SimpleMovementBreaker.h"
 #include "scenery/SnineAnimationBehavior.h"
@@ -23,6 +24,7 @@ void registerSceneryTypes(Registry& r) {
     r.add<CharFloatingEffect>("CharFloatingEffect");
     r.add<torchBehavior>("torchBehavior");
     r.add<AnimatedTiles>("AnimatedTiles");
+    r.add<LightFlicker>("LightFlicker");
 }
 
 }  // namespace ew::game

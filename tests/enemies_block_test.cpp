@@ -21,6 +21,7 @@
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
+#include "platform/render/camera.h"
 #include "state/HeroVariables.h"
 
 using namespace ew;
@@ -256,3 +257,37 @@ TEST(BlockTest, BlowsWithoutTheGameStateOrThePoolDoNotCrash) {
 }
 
 }  // namespace
+
+TEST(BlockTest, ABreakingBlockThrowsChipsAndShakesTheViewButNeverRipplesTheScreen) {
+    BlockLab lab;
+    ASSERT_TRUE(lab.enter(false));
+    lab.state()->specialFX = true;  // ripples are on: still none for a block
+    GameObject* block = lab.scene().find("crackedBlock");
+    ASSERT_NE(block, nullptr);
+    ObjectRef alive = block;
+    lab.hero()->setPosition(Vec2{240, 0});
+    lab.h.step(10);
+    lab.settle();
+    GameObject* cam = lab.scene().find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    auto* ripple = cam->get<RippleEffect>();
+    auto* view = cam->get<Camera>();
+    ASSERT_NE(ripple, nullptr);
+    lab.h.input().forcedButtons.insert("Fire3");
+    lab.h.step(1);
+    lab.h.input().forcedButtons.erase("Fire3");
+    bool shook = false, rippled = false;
+    int chips = 0;
+    for (int i = 0; i < 40; ++i) {
+        lab.h.step(1);
+        shook = shook || view->shakeApplied() != Vec2{};
+        rippled = rippled || !ripple->ripples().empty();
+        chips = std::max(chips, lab.out("BloodDrop"));
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(shook);
+    EXPECT_FALSE(rippled);
+    EXPECT_GE(chips, 3);
+    lab.h.step(30);
+    EXPECT_EQ(view->shakeApplied(), Vec2{});  // the shake died away
+}

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "platform/render/audio_source.h"
 #include "platform/sdl/sdl_main.h"
@@ -14,7 +16,7 @@ using namespace ew;
 namespace {
 
 std::string tempFile(const std::string& name, const std::string& text) {
-    std::string path = testing::TempDir() + "/" + name;
+    std::string path = testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
@@ -66,7 +68,7 @@ TEST(AudioSource, PlaysStopsAndEndsWithItsObject) {
 }
 
 TEST(RenderServices, AchievementsTellOneFrameLaterAndKeepUnlockedNames) {
-    std::string path = testing::TempDir() + "/achievements_test.json";
+    std::string path = testing::TempDir() + "/" + std::to_string(::getpid()) + "_achievements_test.json";
     std::filesystem::remove(path);
     test::RenderWorld w;
     w.engine().setAchievements(makeLocalAchievements(path));

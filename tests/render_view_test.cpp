@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
 #include "platform/render/pictures.h"
+#include "platform/render/sprite.h"
 #include "platform/render/ui.h"
 #include "platform/sdl/sdl_main.h"
 #include "render_test_util.h"
@@ -94,6 +95,39 @@ TEST(RenderPixels, FillAmountAndGroupOpacity) {
     o.w.get<UIGroup>("panel")->alpha = 0.f;
     img = o.shot();
     EXPECT_EQ(red(img.at(320, 180)), 0);
+}
+
+TEST(RenderPixels, BlendModesAddOrMultiplyWhatIsBehind) {
+    // The red and blue halves over a background of (0x40, 0x60, 0x80), laid on,
+    // added and multiplied, as a world sprite and as a screen picture.
+    Offscreen o(R"({"objects": [
+      {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera", "backgroundColor": "#406080"}]},
+      {"name": "box", "position": [160, 180], "scale": [2, 2, 1],
+       "behaviours": [{"type": "SpriteRenderer", "picture": "art/halves.svg"}]},
+      {"name": "panel", "behaviours": [{"type": "UIRect", "anchor": [0.75, 0.5], "size": [64, 64]},
+                                       {"type": "UIImage", "picture": "art/halves.svg"}]}
+    ]})");
+    struct Case { BlendMode mode; uint32_t onRed, onBlue; } cases[] = {
+        {BlendMode::Alpha, 0xff0000, 0x0000ff},
+        {BlendMode::Additive, 0xff6080, 0x4060ff},
+        {BlendMode::Multiply, 0x400000, 0x000080},
+    };
+    auto near = [](uint32_t px, uint32_t want) {
+        for (int shift : {24, 16, 8})
+            if (std::abs(int((px >> shift) & 0xff) - int((want >> (shift - 8)) & 0xff)) > 2) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        o.w.get<SpriteRenderer>("box")->blend = c.mode;
+        o.w.get<UIImage>("panel")->blend = c.mode;
+        Image img = o.shot();
+        EXPECT_TRUE(near(img.at(140, 180), c.onRed)) << std::hex << img.at(140, 180);
+        EXPECT_TRUE(near(img.at(180, 180), c.onBlue)) << std::hex << img.at(180, 180);
+        EXPECT_TRUE(near(img.at(470, 180), c.onRed)) << "screen picture " << std::hex << img.at(470, 180);
+        EXPECT_TRUE(near(img.at(500, 180), c.onBlue)) << "screen picture " << std::hex << img.at(500, 180);
+        EXPECT_TRUE(near(img.at(320, 40), 0x406080)) << "background";
+    }
 }
 
 TEST(RenderPictures, NamesResolveOrSayWhy) {

@@ -1,8 +1,9 @@
 // Moving scenery in scenery_lab: the gliders never pass their point and stay
-// there, their hold flags, the shadow's turning, the bob, the glint's cycle
+// there, their hold flags, the shadow's turning, the bob, the glint's cycle,
 // the scrolling star field and the running water.
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,4 +262,27 @@ TEST_F(SceneryTest, TheWaterSurfaceRunsThroughItsPicturesAndTheDeepWaterStays) {
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], "art/sewers.svg#water_" + std::to_string((i + (seen[0].back() - '1')) % 4 + 1)) << i;
     for (size_t i = 2; i < since.size(); ++i) EXPECT_NEAR(since[i] - since[i - 1], 0.18, 1.0 / 60 + 1e-3) << i;
+}
+
+TEST_F(SceneryTest, TorchLightBreathesWithinItsRangeInStepsAndNotInStepWithItsNeighbour) {
+    GameObject* near = obj("torch_near");
+    GameObject* far = obj("torch_far");
+    ASSERT_TRUE(near && far);
+    auto* a = near->children().front()->get<SpriteRenderer>();
+    auto* b = far->children().front()->get<SpriteRenderer>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->blend, BlendMode::Additive);
+    std::set<float> seen;
+    int apart = 0;
+    for (int i = 0; i < 300; ++i) {  // five seconds
+        lab.h.step(1);
+        EXPECT_GE(a->color.a, 0.8f - 1e-4f);  // a fifth at most below its own brightness (1)
+        EXPECT_LE(a->color.a, 1.f);
+        EXPECT_FLOAT_EQ(a->color.a * 32, std::round(a->color.a * 32));
+        seen.insert(a->color.a);
+        apart += a->color.a != b->color.a;
+    }
+    EXPECT_GE(seen.size(), 3u) << "it wavers";
+    EXPECT_LE(seen.size(), 8u) << "a few tints, not a new one every frame";
+    EXPECT_GT(apart, 100) << "two torches do not pulse together";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the test temp dir, removed afterwards, with helpers to
-// write and read files in it.
+// write and read files in it. Its name holds the process id, so test runs of
+// two checkouts at once never share (and remove) each other's folders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,12 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace test {
 
 class TempFolder {
 public:
     explicit TempFolder(const std::string& name)
-        : path_(std::filesystem::path(testing::TempDir()) / ("emberwhip_" + name)) {
+        : path_(std::filesystem::path(testing::TempDir()) / ("emberwhip_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -10,22 +10,26 @@ mass however the tiles are put together.
 """
 import math
 
-from svg import (Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, n, path, poly,
+from svg import (Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, mix, n, path, poly,
                  polyline, radial_gradient, rect, rng, shade, sheet, translate, write)
 
 T = 16
 
 
-def stones(c, seed, dark=0.0, rows=2):
-    """Bricks filling a 16x16 tile: two courses, the second offset by half a brick."""
+def stones(c, seed, dark=0.0, rows=2, marks=True, shift=0):
+    """Bricks filling a 16x16 tile: two courses, the second offset by half a brick.
+    With `marks`, a crack, a chip or a pit now and then; the plain tiles that
+    fill a room carry none, so no mark repeats tile after tile. `shift` moves
+    the joints along the courses: the variants of a wall each have their own,
+    so walls of mixed variants do not show the same joints tile after tile."""
     r = rng(seed)
     # background masonry gets a softer mortar, so a wall of it does not read as a grid
     out = [rect(0, 0, T, T, fill=shade(c["mortar"] if dark == 0 else c["stone_shade"], -dark))]
     h = T / rows
     for row in range(rows):
         y = row * h
-        off = 0 if row % 2 == 0 else -8
-        for bx in range(off, T, 12 if rows == 2 else 8):
+        off = (0 if row % 2 == 0 else -8) - shift
+        for bx in range(off - 12 if shift else off, T, 12 if rows == 2 else 8):
             w = 12 if rows == 2 else 8
             x0, x1 = max(bx + 0.5, 0), min(bx + w - 0.5, T)
             if x1 - x0 < 1:
@@ -35,15 +39,19 @@ def stones(c, seed, dark=0.0, rows=2):
             out.append(rect(x0, y + 0.5, x1 - x0, h - 1, fill=base))
             out.append(rect(x0, y + 0.5, x1 - x0, 1, fill=shade(shade(c["stone_light"], tone), -dark)))
             out.append(rect(x0, y + h - 1.5, x1 - x0, 1, fill=shade(shade(c["stone_shade"], tone), -dark)))
-            if r.random() < 0.35:   # a crack or a chip
+            mark = r.random() if marks else 1
+            if mark < 0.12:   # now and then a crack, a chip or a worn pit: never the same mark brick after brick
                 cx = r.uniform(x0 + 1, max(x0 + 1.5, x1 - 2))
                 out.append(polyline([(cx, y + 1.5), (cx + r.uniform(-1.5, 1.5), y + h / 2), (cx + r.uniform(-1, 2), y + h - 2)],
                                     stroke=shade(c["stone_dark"], -dark), sw=0.6))
+            elif mark < 0.2:
+                out.append(rect(r.uniform(x0, max(x0, x1 - 2.5)), y + r.uniform(1.5, h - 2.5), 1.6, 0.9,
+                                fill=shade(c["stone_shade"], -dark)))
     return out
 
 
-def block_tile(c, seed, top=False, bottom=False, left=False, right=False):
-    out = stones(c, seed)
+def block_tile(c, seed, top=False, bottom=False, left=False, right=False, marks=True, shift=0):
+    out = stones(c, seed, marks=marks, shift=shift)
     if top:
         out += [rect(0, 0, T, 4, fill=c["stone_light"]), rect(0, 3, T, 1.2, fill=c["stone_shade"]),
                 rect(0, 0.5, T, 0.8, fill=shade(c["stone_light"], 0.25))]
@@ -180,17 +188,18 @@ def tileset(area, seed=11):
                  moss=PAL["catacombs"]["moss"], torch=PAL["catacombs"]["torch"], torch_hot=PAL["catacombs"]["torch_hot"])
     at = Atlas(area, 16 * 12)
     for i, (key, sides) in enumerate(SOLID_TILES):
-        at.add(key, T, T, block_tile(c, seed + i, **sides))
+        at.add(key, T, T, block_tile(c, seed + i, marks=False, **sides))
     for i in range(3):
-        at.add(f"wall_{i + 2}", T, T, block_tile(c, seed + 40 + i))
-        at.add(f"floor_{i + 2}", T, T, block_tile(c, seed + 50 + i, top=True))
+        at.add(f"wall_{i + 2}", T, T, block_tile(c, seed + 40 + i, shift=(i + 1) * 3))
+        at.add(f"floor_{i + 2}", T, T, block_tile(c, seed + 50 + i, top=True, shift=(i + 1) * 3))
     for kind, key in (("left", "platform_left"), ("mid", "platform"), ("right", "platform_right")):
-        # the back wall's masonry shows under the slab, as in the cells around it
-        at.add(key, T, T, stones(c, seed + 60, dark=0.45, rows=4) + platform(c, kind))
-    # background masonry: darker, smaller stones, no outline (it never blocks)
-    at.add("brick_bg", T, T, stones(c, seed + 60, dark=0.45, rows=4))
-    at.add("brick_bg_2", T, T, stones(c, seed + 61, dark=0.45, rows=4))
-    at.add("brick_bg_dark", T, T, stones(c, seed + 62, dark=0.62, rows=4))
+        # open under the slab: the back wall (or the depth behind it) shows there
+        at.add(key, T, T, platform(c, kind))
+    # background masonry: darker, greyer, smaller stones, no outline (it never blocks)
+    m = muted(c)
+    at.add("brick_bg", T, T, stones(m, seed + 60, dark=0.45, rows=4))
+    at.add("brick_bg_2", T, T, stones(m, seed + 61, dark=0.45, rows=4))
+    at.add("brick_bg_dark", T, T, stones(m, seed + 62, dark=0.62, rows=4))
     at.add("bg_column", T, T, [rect(0, 0, T, T, fill=shade(c["stone_dark"], -0.3)), rect(3, 0, 10, T, fill=shade(c["stone"], -0.35)),
                                rect(3, 0, 2, T, fill=shade(c["stone_light"], -0.35)), rect(11, 0, 2, T, fill=shade(c["stone_shade"], -0.4))])
     at.add("bg_arch", T * 2, T, [rect(0, 0, 32, 16, fill=shade(c["stone"], -0.4)),
@@ -199,6 +208,85 @@ def tileset(area, seed=11):
     for key, (w, h, body) in decorations(c).items():
         at.add(key, w, h, body)
     return at
+
+
+def muted(c):
+    """The area's stone greyed four tenths of the way, for the back wall: darker and
+    less saturated than the play layer, so platforms read by value."""
+    out = dict(c)
+    for k in ("stone", "stone_light", "stone_shade", "stone_dark"):
+        out[k] = mix(c[k], "#3c3c3e", 0.4)
+    return out
+
+
+def ragged(c, seed, side, dark=0.45):
+    """A piece of back wall whose edge has fallen away on one side (top, bottom,
+    left or right): the masonry ends in a broken line, the rest is open."""
+    r = rng(seed)
+    pts = []
+    steps = 5
+    for i in range(steps + 1):
+        t = i * T / steps
+        depth = r.uniform(4, 11)
+        pts.append((t, depth))
+    if side == "top":
+        edge = [(x, d) for x, d in pts]
+        outline = [(0, T)] + edge + [(T, T)]
+    elif side == "bottom":
+        outline = [(0, 0)] + [(x, T - d) for x, d in pts] + [(T, 0)]
+    elif side == "left":
+        outline = [(T, 0)] + [(d, y) for y, d in pts] + [(T, T)]
+    else:
+        outline = [(0, 0)] + [(T - d, y) for y, d in pts] + [(0, T)]
+    # the masonry inside the broken outline, its courses as mortar lines
+    out = [poly(outline, fill=shade(c["stone_shade"], -dark - 0.08))]
+    inner = [(x + (T / 2 - x) * 0.12, y + (T / 2 - y) * 0.12) for x, y in outline]
+    out.append(poly(inner, fill=shade(c["stone"], -dark)))
+    for y in (4, 8, 12):
+        out.append(line(0, y, T, y, shade(c["mortar"], -dark * 0.3), 0.5, opacity=0.6))
+    return out
+
+
+def backwall_edges(at, c, seed=11):
+    """The sparse back wall's broken edges, for patches of masonry with open
+    darkness (and the parallax layers) around them. Added after every other
+    region, so the older regions keep their places."""
+    m = muted(c)
+    for i, side in enumerate(("top", "bottom", "left", "right")):
+        at.add(f"brick_bg_{side}", T, T, ragged(m, seed + 90 + i, side))
+
+
+def value(hexcolour):
+    """CIE lightness L* (0 black .. 100 white) of an sRGB colour."""
+    h = hexcolour.lstrip("#")
+    lin = []
+    for i in (0, 2, 4):
+        v = int(h[i:i + 2], 16) / 255
+        lin.append(v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4)
+    y = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    return 116 * (y ** (1 / 3) if y > 0.008856 else 7.787 * y + 16 / 116) - 16
+
+
+def saturation(hexcolour):
+    h = hexcolour.lstrip("#")
+    v = [int(h[i:i + 2], 16) for i in (0, 2, 4)]
+    return 0 if max(v) == 0 else (max(v) - min(v)) / max(v)
+
+
+def check_values(area, play, back, layers):
+    """Holds an area to the value ranges of STYLE.md (palette.json "values"):
+    the play layer's stone, the back wall's and the parallax layers' tones each
+    in their band, and the back wall less saturated than the play layer."""
+    ranges = PAL["values"]
+    problems = []
+    for name, colour in [("play", play), ("back_wall", back)] + [("parallax", l) for l in layers]:
+        lo, hi = ranges[name]
+        if not lo <= value(colour) <= hi:
+            problems.append(f"{area}: {name} tone {colour} has lightness {value(colour):.1f}, outside {lo}..{hi}")
+    if saturation(back) >= saturation(play):
+        problems.append(f"{area}: the back wall {back} is not less saturated than the play layer {play}")
+    if problems:
+        raise SystemExit("\n".join(problems))
 
 
 # --- breakable blocks: 32x32, drawn whole (they stand alone in open space) ---
@@ -313,15 +401,18 @@ def far_layer(c):
     return document(W, H, "".join(body), defs)
 
 
-def mid_layer(c):
+def mid_layer(c, piers=True):
+    """Pillars with arches between them, niches with dim skull rows. Without
+    `piers`, only the arches, niches and floor (laid over the far layer for the
+    rooms' deep layer; the piers then come as their own pictures)."""
     body = []
     col, lit = c["mid"], shade(c["mid"], 0.12)
     r = rng(5)
-    # pillars with arches between them, niches with dim skull rows
     for i in range(4):
         x = i * 160
-        body += wrap(x, 20, lambda x: g([rect(x - 16, 60, 32, 300, fill=col), rect(x - 16, 60, 5, 300, fill=lit),
-                                           rect(x - 20, 52, 40, 10, fill=lit), rect(x - 20, 300, 40, 12, fill=lit)]))
+        if piers:
+            body += wrap(x, 20, lambda x: g([rect(x - 16, 60, 32, 300, fill=col), rect(x - 16, 60, 5, 300, fill=lit),
+                                               rect(x - 20, 52, 40, 10, fill=lit), rect(x - 20, 300, 40, 12, fill=lit)]))
         ax = x + 80
         body += wrap(ax, 64, lambda ax: path(f"M{ax - 64},60 L{ax + 64},60 L{ax + 64},110 C{ax + 40},76 {ax - 40},76 {ax - 64},110 Z", fill=col))
         ny = 190 + r.uniform(-20, 20)
@@ -338,6 +429,29 @@ def mid_layer(c):
         x = r.uniform(0, W)
         body.append(rect(x, 306 + r.uniform(0, 4), r.uniform(8, 20), 6, fill=lit))
     return document(W, H, "".join(body))
+
+
+def deep_layer(c):
+    """The rooms' backdrop in one opaque picture: the far layer with the mid
+    layer's arches, niches and floor laid on it, so it is one plain copy a frame
+    however it scrolls (a see-through layer the size of the screen is the
+    dearest thing the software renderer draws)."""
+    far = far_layer(c)
+    mid = mid_layer(c, piers=False)
+    far_body = far[far.index("</defs>") + len("</defs>"):far.rindex("</svg>")]
+    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")]
+    mid_body = mid[mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
+    return document(W, H, far_body + g([mid_body], opacity=0.85), defs)
+
+
+def pier(c, w=32):
+    """One pier of the mid layer, the full height of the screen and opaque (its
+    capital and base are bands within its width), repeated across the view at
+    a scroll of its own in front of the deep layer."""
+    col, lit = c["mid"], shade(c["mid"], 0.12)
+    b = [rect(0, 0, w, H, fill=col), rect(0, 0, 5, H, fill=lit), rect(w - 4, 0, 4, H, fill=shade(col, -0.3)),
+         rect(0, 52, w, 8, fill=lit), rect(0, 300, w, 12, fill=lit), rect(0, 312, w, 48, fill=shade(col, -0.1))]
+    return document(w, H, "".join(b))
 
 
 def near_layer(c):
@@ -365,6 +479,8 @@ def build(art_dir):
     at.add("cracked_block", 2 * T, 2 * T, cracked_block(c))
     at.add("red_block", 2 * T, 2 * T, red_block())
     at.add("red_block_worn", 2 * T, 2 * T, red_block(worn=True))
+    backwall_edges(at, c)
+    check_values("catacombs", c["stone"], shade(muted(c)["stone"], -0.45), [c["far"], c["mid"]])
     at.write(art_dir)
     # the fire gem's block wears down in front of the player: whole (AnimState 0) and worn (1)
     sheet("red_block", art_dir, [g(red_block()), g(red_block(worn=True))], 2 * T, 2 * T, pivot=(0.5, 0.5))
@@ -375,6 +491,9 @@ def build(art_dir):
     write(os.path.join(art_dir, "backgrounds", "catacombs_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "catacombs_mid.svg"), mid_layer(c))
     write(os.path.join(art_dir, "backgrounds", "catacombs_near.svg"), near_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "catacombs_deep.svg"), deep_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "catacombs_pier.svg"), pier(c))
     return ["catacombs.svg", "catacombs.atlas.json", "red_block.svg", "red_block.sheet.json", "red_block.anim.json",
             "backgrounds/catacombs_far.svg",
-            "backgrounds/catacombs_mid.svg", "backgrounds/catacombs_near.svg"]
+            "backgrounds/catacombs_mid.svg", "backgrounds/catacombs_near.svg", "backgrounds/catacombs_deep.svg",
+            "backgrounds/catacombs_pier.svg"]

@@ -7,8 +7,10 @@ catacomb blocks in ochre, with a film of dust along every walking surface and,
 on the wall variations, a timber shore or a patch of fallen plaster; the
 one-way platforms are plank walks on a beam. Behind the play the back masonry
 is darker and greyer than the stone in front, and a timber post ("p") stands
-in it. The lantern hangs on a chain and throws a wide warm glow of a few
-transparent discs (its own picture, drawn behind the play under it); the
+in it, and where it has fallen away its edges are broken (brick_bg_top,
+_bottom, _left, _right) and the layers behind show. The lantern hangs on a
+chain; its light is a pool added over what is behind it (light/glow_lantern.svg,
+the additive glow of the light recipe). The
 brazier of the ember hall and shrine stands on three legs, its fire flickering.
 """
 import os
@@ -19,7 +21,8 @@ from svg import (Atlas, PAL, INK, anim, circle, document, g, line, linear_gradie
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catacombs import SOLID_TILES, T, W, H, block_tile, stones, wrap  # noqa: E402
+from catacombs import SOLID_TILES, T, W, H, block_tile, ragged, stones, wrap  # noqa: E402
+from light import glow, vignette_side  # noqa: E402
 
 SEED = 23
 HOLLOW = "#100b08"   # the dark inside arcades and doorways
@@ -102,10 +105,13 @@ def plank_platform(c, kind):
     return out
 
 
+def back_colours(c):
+    return dict(c, stone=c["back"], stone_light=mix(c["stone_light"], "#6a6660", 0.4), stone_shade=mix(c["stone_shade"], "#3a3836", 0.4))
+
+
 def back_stones(c, seed, dark=0.46):
     """The back wall: the passage's masonry, darker and greyer than the stone in front."""
-    cb = dict(c, stone=c["back"], stone_light=mix(c["stone_light"], "#6a6660", 0.4), stone_shade=mix(c["stone_shade"], "#3a3836", 0.4))
-    return stones(cb, seed, dark=dark, rows=4)
+    return stones(back_colours(c), seed, dark=dark, rows=4)
 
 
 def background(c, at):
@@ -118,6 +124,9 @@ def background(c, at):
     at.add("bg_column", T, T, [rect(0, 0, T, T, fill=shade(c["back"], -0.62)), rect(4, 0, 8, T, fill=post),
                                rect(4, 0, 2, T, fill=shade(c["wood_light"], -0.3)), rect(10, 0, 2, T, fill=shade(c["wood_dark"], -0.2)),
                                line(7.5, 2, 8, 11, shade(post, -0.3), 0.5)])
+    # the sparse back wall's broken edges, where open darkness (and the layers behind) begins
+    for i, side in enumerate(("top", "bottom", "left", "right")):
+        at.add(f"brick_bg_{side}", T, T, ragged(back_colours(c), SEED + 90 + i, side, dark=0.46))
 
 
 # --- props ------------------------------------------------------------------
@@ -174,12 +183,6 @@ def brazier(c, out_dir):
     frames = [brazier_body(c, 1.0, 0), brazier_body(c, 1.06, 0.8), brazier_body(c, 0.94, -0.6), brazier_body(c, 1.04, 0.3)]
     sheet("brazier", out_dir, frames, 24, 32, pivot=(0.5, 0.0))
     anim("brazier", out_dir, {"burn": {"frames": [0, 1, 2, 3, 2, 1], "fps": 8, "loop": True}}, {"0": "burn"})
-
-
-def lantern_glow(c):
-    """The light a lantern throws on the wall around it: a few wide warm discs, no blur."""
-    return [circle(48, 48, 47, fill=c["lantern"], opacity=0.06), circle(48, 48, 36, fill=c["lantern"], opacity=0.08),
-            circle(48, 48, 25, fill=c["lantern"], opacity=0.1), circle(48, 48, 14, fill=c["lantern_hot"], opacity=0.12)]
 
 
 def beam(c):
@@ -275,7 +278,6 @@ def sealed_door(c):
 
 def props(c):
     return {"lock_bars": (32, 48, lock_bars(c)), "sealed_door": (32, 48, sealed_door(c)),
-            "lantern_glow": (96, 96, lantern_glow(c)),
             "beam": (64, 12, beam(c)),
             "arcade": (48, 64, arcade(c)),
             "crate": (32, 32, crate(c)),
@@ -379,6 +381,12 @@ def build(art_dir):
     os.makedirs(os.path.join(art_dir, "backgrounds"), exist_ok=True)
     write(os.path.join(art_dir, "backgrounds", "passage_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "passage_mid.svg"), mid_layer(c))
+    # the lantern's light, added over what is behind it, and the passage's vignette
+    os.makedirs(os.path.join(art_dir, "light"), exist_ok=True)
+    write(os.path.join(art_dir, "light", "glow_lantern.svg"), glow(128, c["lantern"], 0.34))
+    write(os.path.join(art_dir, "light", "vignette_passage_left.svg"), vignette_side(48, 360, "#0c0805"))
+    write(os.path.join(art_dir, "light", "vignette_passage_right.svg"), vignette_side(48, 360, "#0c0805", right=True))
     return ["passage.svg", "passage.atlas.json", "lantern.svg", "lantern.sheet.json", "lantern.anim.json",
             "brazier.svg", "brazier.sheet.json", "brazier.anim.json",
-            "backgrounds/passage_far.svg", "backgrounds/passage_mid.svg"]
+            "backgrounds/passage_far.svg", "backgrounds/passage_mid.svg", "light/glow_lantern.svg",
+            "light/vignette_passage_left.svg", "light/vignette_passage_right.svg"]

@@ -37,11 +37,14 @@ def walled_up(s):
     return b
 
 
-def gate(shut=False):
+def gate(shut=False, area="catacombs"):
     """A stone arch 32 wide, 48 tall, opening on darkness; the floor line is its bottom.
-    Shut, the opening is walled up: the way is not there (yet)."""
+    Shut, the opening is walled up: the way is not there (yet). In the sewers the
+    arch is of their green-grey stone, with a slime line over its keystone instead
+    of the catacombs' skull."""
     defs = linear_gradient("gate_dark", 0, 8, 0, 48, [(0, "#07050a", 1), (0.75, "#1a1222", 1), (1, "#3a2a2a", 1)])
-    s, sl, sd = C["stone"], C["stone_light"], C["stone_shade"]
+    A = PAL[area]
+    s, sl, sd = A["stone"], A["stone_light"], A["stone_shade"]
     if shut:
         defs, b = "", walled_up(s)
     else:
@@ -65,7 +68,10 @@ def gate(shut=False):
         fill = sl if i == 3 else (s if i % 2 == 0 else shade(s, -0.08))
         b.append(poly(pts, fill=fill, stroke=INK, sw=0.8))
     b.append(poly([(13, 2.5), (19, 2.5), (18, 9.5), (14, 9.5)], fill=sl, stroke=INK, sw=0.8))   # keystone
-    b.append(skull_mark(16, 5.6, 0.55))
+    if area == "catacombs":
+        b.append(skull_mark(16, 5.6, 0.55))
+    else:
+        b.append(path("M13,3 L19,3 L18.8,4.6 C18,6.5 17.4,4.8 16.6,6.8 C16,5 14.6,6.2 13.4,4.6 Z", fill=A["slime"], stroke=INK, sw=0.5))
     b.append(rect(0, 46, 32, 2, fill=sd, stroke=INK, sw=0.6))
     return document(32, 48, "".join(b), defs)
 
@@ -224,7 +230,8 @@ ITEMS = [
 def build(art_dir):
     out = []
     pd = os.path.join(art_dir, "props")
-    for name, doc in (("gate", gate()), ("gate_shut", gate(shut=True)), ("save_statue", save_statue()), ("chest_closed", chest(False)), ("chest_open", chest(True))):
+    for name, doc in (("gate", gate()), ("gate_shut", gate(shut=True)),
+                      ("gate_sewers", gate(area="sewers")), ("gate_sewers_shut", gate(shut=True, area="sewers")), ("save_statue", save_statue()), ("chest_closed", chest(False)), ("chest_open", chest(True))):
         write(os.path.join(pd, name + ".svg"), doc)
         out.append(f"props/{name}.svg")
     at = Atlas("items", 24 * 7)

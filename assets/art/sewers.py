@@ -18,7 +18,8 @@ from svg import (Atlas, PAL, INK, circle, document, g, line, linear_gradient, mi
 # the catacomb recipe lives next to this one; share its masonry and its tile names
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catacombs import SOLID_TILES, T, W, H, block_tile, platform, stones, wrap  # noqa: E402
+from catacombs import (SOLID_TILES, T, W, H, backwall_edges, block_tile, check_values, muted, platform, stones,  # noqa: E402
+                       wrap)
 
 SEED = 11
 HOLLOW = "#050b09"   # the inside of pipes, drains and tunnels
@@ -249,15 +250,19 @@ def props(c):
 def tileset(c):
     at = Atlas("sewers", 16 * 12)
     for i, (key, sides) in enumerate(SOLID_TILES):
-        at.add(key, T, T, sewer_block(c, SEED + i, rust=key == "pillar", **sides))
+        # rust runs down the faces that stand in the open (pillars and the sides of
+        # walls), never down the masonry under a floor, where it read as rust on the floor
+        at.add(key, T, T, sewer_block(c, SEED + i, rust=key in ("pillar", "wall_left", "wall_right"), **sides))
     for i in range(3):
-        at.add(f"wall_{i + 2}", T, T, sewer_block(c, SEED + 40 + i, rust=i != 1))
+        at.add(f"wall_{i + 2}", T, T, sewer_block(c, SEED + 40 + i))
         at.add(f"floor_{i + 2}", T, T, sewer_block(c, SEED + 50 + i, top=True))
     for i, (kind, key) in enumerate((("left", "platform_left"), ("mid", "platform"), ("right", "platform_right"))):
         at.add(key, T, T, sewer_platform(c, kind, SEED + 70 + i))
-    background(c, at)
+    background(muted(c), at)
     for key, (w, h, body) in props(c).items():
         at.add(key, w, h, body)
+    backwall_edges(at, c)
+    check_values("sewers", c["stone"], shade(muted(c)["stone"], -0.45), [c["far"], c["mid"]])
     return at
 
 
@@ -381,6 +386,17 @@ def near_layer(c):
     return document(W, H, "".join(body))
 
 
+def deep_layer(c):
+    """The rooms' backdrop in one opaque picture: the far tunnels with the mid
+    layer's piers, arches and pipes laid on them, one plain copy a frame."""
+    far, mid = far_layer(c), mid_layer(c)
+    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")] if "<defs>" in far else ""
+    far_body = far[far.index("</defs>") + len("</defs>") if defs else far.index(">", far.index("<svg")) + 1:far.rindex("</svg>")]
+    mid_defs = mid[mid.index("<defs>") + len("<defs>"):mid.index("</defs>")] if "<defs>" in mid else ""
+    mid_body = mid[mid.index("</defs>") + len("</defs>") if mid_defs else mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
+    return document(W, H, far_body + mid_body, defs + mid_defs)
+
+
 def build(art_dir):
     c = colours()
     tileset(c).write(art_dir)
@@ -388,5 +404,6 @@ def build(art_dir):
     write(os.path.join(art_dir, "backgrounds", "sewers_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "sewers_mid.svg"), mid_layer(c))
     write(os.path.join(art_dir, "backgrounds", "sewers_near.svg"), near_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "sewers_deep.svg"), deep_layer(c))
     return ["sewers.svg", "sewers.atlas.json", "backgrounds/sewers_far.svg",
-            "backgrounds/sewers_mid.svg", "backgrounds/sewers_near.svg"]
+            "backgrounds/sewers_mid.svg", "backgrounds/sewers_near.svg", "backgrounds/sewers_deep.svg"]

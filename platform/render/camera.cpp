@@ -88,12 +88,29 @@ Vec2 CameraRig::clampToBounds(Vec2 p, Vec2 half) const {
     return {axis(p.x, bounds.x, bounds.w, half.x), axis(p.y, bounds.y, bounds.h, half.y)};
 }
 
+void Camera::shake(float amplitude, float seconds) {
+    if (seconds <= 0 || amplitude <= 0) return;
+    float now = shakeSeconds_ > 0 ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0;
+    if (now > amplitude) return;
+    shakeAmplitude_ = amplitude;
+    shakeSeconds_ = shakeLeft_ = seconds;
+}
+
+Vec2 Camera::shakeStep(float dt) {
+    shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
+    shakeTime_ += dt;
+    float a = shakeSeconds_ > 0 ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0;
+    shakeApplied_ = {a * std::sin(shakeTime_ * 71.f), a * std::cos(shakeTime_ * 53.f)};
+    if (shakeLeft_ <= 0) shakeSeconds_ = 0;
+    return shakeApplied_;
+}
+
 void CameraRig::placeCamera() {
     Camera* cam = mainCamera(engine());
     if (!cam || !live()) return;
     GameObject* t = target.get();
     Vec3 camPos = cam->object().position();
-    Vec2 now = camPos.xy();
+    Vec2 now = camPos.xy() - cam->shakeApplied();  // followed from where it would be without the shake
     Vec2 goal = t ? t->drawnPosition() + offset : now;
     // Inside the dead zone the camera keeps still.
     Vec2 d = goal - now;
@@ -113,7 +130,7 @@ void CameraRig::placeCamera() {
     if (!snap && followSpeed > 0) next = moveTowards(now, next, followSpeed * dt);
     cam->drivenBefore = true;
     cam->drivenFrame = frame;
-    cam->object().setPosition(Vec3{clampToBounds(next, half), camPos.z});
+    cam->object().setPosition(Vec3{clampToBounds(next, half) + cam->shakeStep(dt), camPos.z});
 }
 
 void RippleEffect::declare(TypeBuilder<RippleEffect>& t) {

@@ -36,6 +36,18 @@ public:
     // Set by the rig that moved the camera (a camera nobody drove last frame snaps to its target).
     bool drivenBefore = false;
     uint64_t drivenFrame = 0;
+
+    // A small shake of the view (a block breaking): up to `amplitude` world
+    // units, dying away over `seconds`; a stronger shake under way is kept.
+    // The rig that drives the camera lays it over where it follows to.
+    void shake(float amplitude, float seconds);
+    // The offset for this frame, `dt` seconds on, and the one laid on last frame.
+    Vec2 shakeStep(float dt);
+    Vec2 shakeApplied() const { return shakeApplied_; }
+
+private:
+    float shakeAmplitude_ = 0, shakeSeconds_ = 0, shakeLeft_ = 0, shakeTime_ = 0;
+    Vec2 shakeApplied_;
 };
 
 // The main camera of the engine's scene, or nullptr.

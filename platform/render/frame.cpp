@@ -121,6 +121,7 @@ struct Builder {
             c.flipX = fx;
             c.flipY = fy;
             c.color = sr.color;
+            c.blend = sr.blend;
             if (sr.textureOffset != Vec2{}) {
                 scrolled(it, sr.textureOffset);
                 continue;
@@ -244,6 +245,7 @@ struct Builder {
         d.pos = {dst.x, dst.y};
         d.size = {dst.w, dst.h};
         d.color = col;
+        d.blend = img.blend;
         out.ui.push_back(std::move(d));
     }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/pictures.h"
+#include "platform/render/sprite.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -37,6 +38,7 @@ struct DrawCmd {
     Vec2 center;
     bool flipX = false, flipY = false;
     Color color;
+    BlendMode blend = BlendMode::Alpha;  // Image: how it meets what is behind it
     // Text.
     std::string text, font;
     float fontSize = 16;

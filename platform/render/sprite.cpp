@@ -14,6 +14,8 @@ void SpriteRenderer::declare(TypeBuilder<SpriteRenderer>& t) {
               {"Foreground", SortingLayer::Foreground},
               {"Overlay", SortingLayer::Overlay}});
     t.field("order", &SpriteRenderer::order);
+    t.choice("blend", &SpriteRenderer::blend,
+             {{"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}, {"Multiply", BlendMode::Multiply}});
     t.field("size", &SpriteRenderer::size);
     t.field("textureOffset", &SpriteRenderer::textureOffset);
 }

@@ -12,6 +12,11 @@ namespace ew {
 // order of the objects in the room.
 enum class SortingLayer { Sky = -2, Background = -1, Default = 0, Foreground = 1, Overlay = 2 };
 
+// How a picture meets what is drawn before it: laid over it (Alpha), its
+// light added to it (Additive: glows, shafts of light), or what is behind
+// multiplied by it (Multiply: a vignette, shadows; white leaves it as it is).
+enum class BlendMode { Alpha = 0, Additive = 1, Multiply = 2 };
+
 class SpriteRenderer : public Behaviour {
 public:
     static void declare(TypeBuilder<SpriteRenderer>& t);
@@ -21,6 +26,7 @@ public:
     bool flipX = false, flipY = false;
     SortingLayer sortingLayer = SortingLayer::Default;
     int order = 0;
+    BlendMode blend = BlendMode::Alpha;
     Vec2 size;                   // world units; 0: the picture's own size
     Vec2 textureOffset;          // scrolls the picture inside its rectangle (fractions, wraps)
 };

@@ -60,6 +60,8 @@ void UIImage::declare(TypeBuilder<UIImage>& t) {
     t.field("fillAmount", &UIImage::fillAmount);
     t.field("fillReverse", &UIImage::fillReverse);
     t.field("preserveAspect", &UIImage::preserveAspect);
+    t.choice("blend", &UIImage::blend,
+             {{"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}, {"Multiply", BlendMode::Multiply}});
 }
 
 void UIText::declare(TypeBuilder<UIText>& t) {

@@ -15,6 +15,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/registry.h"
 #include "platform/render/fields.h"
+#include "platform/render/sprite.h"
 #include "platform/services.h"
 
 namespace ew {
@@ -56,6 +57,7 @@ public:
     float fillAmount = 1;       // 0..1: share shown, from the left, the bottom, or clockwise from the top
     bool fillReverse = false;   // from the right, the top, or anticlockwise
     bool preserveAspect = false;
+    BlendMode blend = BlendMode::Alpha;  // a picture over the screen: laid on, added, or multiplied
     // A picture made by code (a video's current frame): drawn instead of
     // `picture` while set; `pixelsSerial` changes whenever its pixels do.
     std::shared_ptr<const Image> pixels;

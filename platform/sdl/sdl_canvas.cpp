@@ -421,6 +421,21 @@ SdlCanvas::Text* SdlCanvas::text(const DrawCmd& c, float scale) {
     return &(texts_[key] = t);
 }
 
+namespace {
+
+// The renderer's blending for a picture's blend mode. Multiply keeps what is
+// behind where the picture is see-through (SDL's MUL: dst * src + dst * (1 - src alpha)).
+SDL_BlendMode blendMode(BlendMode b, bool opaqueAndWhole) {
+    switch (b) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::Alpha: break;
+    }
+    return opaqueAndWhole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
 void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
     SDL_Color col = sdlColor(c.color);
     switch (c.kind) {
@@ -466,7 +481,8 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             if (recordTextures_) backdropTextures_.push_back(t);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
-            if (t->opaque) SDL_SetTextureBlendMode(t->texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_BlendMode mode = blendMode(c.blend, t->opaque && col.a == 255);
+            SDL_SetTextureBlendMode(t->texture, mode);
             int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
             if (c.angle == 0 && flip == 0) {
                 // A 1:1 copy is cut to the clip here: the same pixels, and the
@@ -502,7 +518,7 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                 const int idx[6] = {0, 1, 2, 0, 2, 3};
                 SDL_SetTextureColorMod(t->texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(t->texture, 255);
-                SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(t->texture, c.blend == BlendMode::Alpha ? SDL_BLENDMODE_BLEND : mode);
                 SDL_RenderGeometry(r_, t->texture, q, 4, idx, 6);
             }
             break;
@@ -856,6 +872,7 @@ uint64_t commandKey(const DrawCmd& c) {
     mix(c.flipX);
     mix(c.flipY);
     mix(c.color);
+    mix(c.blend);
     mix(c.grid);
     if (c.grid) mix(gridSignature(*c.grid));
     if (c.pixels) mix(c.pixelsSerial), mix(c.pixelsOwner);
