@@ -373,6 +373,17 @@ def mid_layer(c):
     return document(W, H, "".join(body))
 
 
+def deep_layer(c):
+    """The rooms' backdrop in one opaque picture: the far vault with the mid
+    layer's piers, arches and shores laid on it, one plain copy a frame."""
+    far, mid = far_layer(c), mid_layer(c)
+    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")] if "<defs>" in far else ""
+    far_body = far[far.index("</defs>") + len("</defs>") if defs else far.index(">", far.index("<svg")) + 1:far.rindex("</svg>")]
+    mid_defs = mid[mid.index("<defs>") + len("<defs>"):mid.index("</defs>")] if "<defs>" in mid else ""
+    mid_body = mid[mid.index("</defs>") + len("</defs>") if mid_defs else mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
+    return document(W, H, far_body + mid_body, defs + mid_defs)
+
+
 def build(art_dir):
     c = colours()
     tileset(c).write(art_dir)
@@ -381,6 +392,7 @@ def build(art_dir):
     os.makedirs(os.path.join(art_dir, "backgrounds"), exist_ok=True)
     write(os.path.join(art_dir, "backgrounds", "passage_far.svg"), far_layer(c))
     write(os.path.join(art_dir, "backgrounds", "passage_mid.svg"), mid_layer(c))
+    write(os.path.join(art_dir, "backgrounds", "passage_deep.svg"), deep_layer(c))
     # the lantern's light, added over what is behind it, and the passage's vignette
     os.makedirs(os.path.join(art_dir, "light"), exist_ok=True)
     write(os.path.join(art_dir, "light", "glow_lantern.svg"), glow(128, c["lantern"], 0.34))
@@ -388,5 +400,6 @@ def build(art_dir):
     write(os.path.join(art_dir, "light", "vignette_passage_right.svg"), vignette_side(48, 360, "#0c0805", right=True))
     return ["passage.svg", "passage.atlas.json", "lantern.svg", "lantern.sheet.json", "lantern.anim.json",
             "brazier.svg", "brazier.sheet.json", "brazier.anim.json",
-            "backgrounds/passage_far.svg", "backgrounds/passage_mid.svg", "light/glow_lantern.svg",
+            "backgrounds/passage_far.svg", "backgrounds/passage_mid.svg", "backgrounds/passage_deep.svg",
+            "light/glow_lantern.svg",
             "light/vignette_passage_left.svg", "light/vignette_passage_right.svg"]
