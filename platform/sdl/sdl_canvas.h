@@ -67,8 +67,16 @@ private:
         bool readable = false;          // pixels can be read back (software renderer)
         std::vector<uint64_t> clear;    // one bit per pixel not fully opaque (empty: opaque)
         int clearStride = 0;            // words per row
+        // A framed image: its frames (image units) and where each lies in the pixels.
+        std::vector<Rect> frames;
+        std::vector<SDL_Rect> framePixels;
         // Whether every pixel of the rectangle is opaque.
         bool opaqueIn(const SDL_Rect& r) const;
+        // The pixels of `src` (image units) inside the picture's own `frame`.
+        SDL_Rect pixels(const Rect& frame, const Rect& src) const;
+        // A point of the image (image units) inside `frame`, as a fraction of the texture.
+        SDL_FPoint texel(const Rect& frame, Vec2 uv) const;
+        int frameIndex(const Rect& frame) const;
     };
     struct Text {
         SDL_Texture* texture = nullptr;
@@ -102,6 +110,11 @@ private:
     // two frames (or nothing else was there), the nearest rasterised size meanwhile.
     Tex* textureFor(const Picture& pic, float wantedPixelsPerUnit);
     Tex* makeTexture(Raster& raster, const std::string& image, SDL_ScaleMode mode);
+    // What rasterising `pic` at `scale` takes, and the texture made of its result.
+    PicturePreparer::Job jobFor(const Picture& pic, float scale) const;
+    Tex* finish(Raster& raster, const PicturePreparer::Job& job);
+    // The name its textures go by: a framed image's differ from the whole image's.
+    static std::string imageKey(const Picture& pic) { return pic.framed ? pic.image + "#" : pic.image; }
     // The size a vector picture is rasterised at for `pixelsPerUnit` (limited to what a texture can hold).
     static float rasterScale(const Picture& pic, float pixelsPerUnit);
     static std::string textureKey(const Picture& pic, float scale);

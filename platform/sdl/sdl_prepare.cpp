@@ -3,12 +3,145 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <set>
 
 namespace ew {
 
-Raster rasterise(const std::string& file, bool vector, int width, int height) {
-    Raster r;
+namespace {
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+// One channel pass of an area-averaging resample: `n` output samples from the
+// source span [from, from + length), each the mean of the source it covers.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weight;  // count[i] weights from first[i] on, per output sample
+};
+Taps taps(float from, float length, int n, int limit) {
+    Taps t;
+    const float k = length / float(n);
+    for (int i = 0; i < n; ++i) {
+        float a = from + float(i) * k, b = a + k;
+        int i0 = std::clamp(int(std::floor(a)), 0, limit - 1), i1 = std::clamp(int(std::ceil(b)) - 1, i0, limit - 1);
+        t.first.push_back(i0);
+        t.count.push_back(i1 - i0 + 1);
+        float sum = 0;
+        size_t at = t.weight.size();
+        for (int j = i0; j <= i1; ++j) {
+            float w = std::max(0.f, std::min(b, float(j + 1)) - std::max(a, float(j)));
+            t.weight.push_back(w);
+            sum += w;
+        }
+        for (size_t j = at; j < t.weight.size(); ++j) t.weight[j] = sum > 0 ? t.weight[j] / sum : 1.f / float(t.count.back());
+    }
+    return t;
+}
+
+Uint32* rowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+}
+
+// The part [x, x + w) x [y, y + h) of `from` (pixels, possibly between them)
+// made tw x th pixels at (ox, oy) of `to`, averaging with alpha weighed in so
+// that clear pixels lend no colour.
+void resample(SDL_Surface* from, float x, float y, float w, float h, SDL_Surface* to, int ox, int oy, int tw, int th) {
+    if (whole(x) && whole(y) && whole(w) && whole(h) && int(std::round(w)) == tw && int(std::round(h)) == th) {
+        int x0 = int(std::round(x)), y0 = int(std::round(y));
+        for (int j = 0; j < th; ++j) {
+            int sy = std::clamp(y0 + j, 0, from->h - 1);
+            for (int i = 0; i < tw; ++i) rowOf(to, oy + j)[ox + i] = rowOf(from, sy)[std::clamp(x0 + i, 0, from->w - 1)];
+        }
+        return;
+    }
+    const Taps hx = taps(x, w, tw, from->w), vy = taps(y, h, th, from->h);
+    // Across first: premultiplied rows of the source span, tw wide.
+    const int y0 = vy.first.front(), y1 = vy.first.back() + vy.count.back();
+    std::vector<float> across(size_t(y1 - y0) * size_t(tw) * 4);
+    for (int sy = y0; sy < y1; ++sy) {
+        const Uint32* row = rowOf(from, sy);
+        float* out = across.data() + size_t(sy - y0) * size_t(tw) * 4;
+        size_t wi = 0;
+        for (int i = 0; i < tw; ++i) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int j = 0; j < hx.count[size_t(i)]; ++j) {
+                Uint32 p = row[hx.first[size_t(i)] + j];
+                float wgt = hx.weight[wi + size_t(j)], pa = float(p >> 24) * wgt;
+                a += pa;
+                r += float((p >> 16) & 0xff) * pa;
+                g += float((p >> 8) & 0xff) * pa;
+                b += float(p & 0xff) * pa;
+            }
+            wi += size_t(hx.count[size_t(i)]);
+            out[i * 4] = a, out[i * 4 + 1] = r, out[i * 4 + 2] = g, out[i * 4 + 3] = b;
+        }
+    }
+    size_t wi = 0;
+    for (int j = 0; j < th; ++j) {
+        Uint32* row = rowOf(to, oy + j) + ox;
+        for (int i = 0; i < tw; ++i) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < vy.count[size_t(j)]; ++k) {
+                const float* in = across.data() + (size_t(vy.first[size_t(j)] + k - y0) * size_t(tw) + size_t(i)) * 4;
+                float wgt = vy.weight[wi + size_t(k)];
+                a += in[0] * wgt, r += in[1] * wgt, g += in[2] * wgt, b += in[3] * wgt;
+            }
+            auto ch = [&](float v) { return Uint32(std::clamp(a > 0 ? v / a : 0.f, 0.f, 255.f) + 0.5f); };
+            Uint32 A = Uint32(std::clamp(a, 0.f, 255.f) + 0.5f);
+            row[i] = A >= 255 ? 0xff000000u | (ch(r) << 16) | (ch(g) << 8) | ch(b)
+                              : (A << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+        }
+        wi += size_t(vy.count[size_t(j)]);
+    }
+}
+
+// The frames of `whole` (the image rasterised at `S` pixels per unit) each
+// made at `scale` and packed in rows, one pixel apart from the next, the
+// pixel between repeating the frame's own edge.
+SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vector<SDL_Rect>& placed) {
+    const size_t n = job.frames.size();
+    std::vector<int> tw(n), th(n);
+    double area = 0;
+    int widest = 1;
+    for (size_t i = 0; i < n; ++i) {
+        tw[i] = std::max(1, int(std::lround(job.frames[i].w * job.scale)));
+        th[i] = std::max(1, int(std::lround(job.frames[i].h * job.scale)));
+        area += double(tw[i] + 2) * double(th[i] + 2);
+        widest = std::max(widest, tw[i] + 2);
+    }
+    // Shelves of frames in the order the image has them; rows about as long as the image is wide.
+    const int limit = std::max(widest, std::max(int(std::lround(job.imageW * job.scale)), int(std::sqrt(area))));
+    placed.assign(n, SDL_Rect{});
+    int x = 0, y = 0, shelf = 0, width = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (x + tw[i] + 2 > limit) x = 0, y += shelf, shelf = 0;
+        placed[i] = {x + 1, y + 1, tw[i], th[i]};
+        x += tw[i] + 2;
+        shelf = std::max(shelf, th[i] + 2);
+        width = std::max(width, x);
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, y + shelf), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
+    for (size_t i = 0; i < n; ++i) {
+        const Rect& f = job.frames[i];
+        const SDL_Rect& p = placed[i];
+        resample(whole, f.x * S, f.y * S, f.w * S, f.h * S, out, p.x, p.y, p.w, p.h);
+        // The border: the edge pixels once more, so that a smoothed or rounded
+        // sample at the edge finds the frame's own colour.
+        for (int j = 0; j < p.h; ++j) {
+            Uint32* row = rowOf(out, p.y + j);
+            row[p.x - 1] = row[p.x];
+            row[p.x + p.w] = row[p.x + p.w - 1];
+        }
+        std::memcpy(rowOf(out, p.y - 1) + p.x - 1, rowOf(out, p.y) + p.x - 1, size_t(p.w + 2) * 4);
+        std::memcpy(rowOf(out, p.y + p.h) + p.x - 1, rowOf(out, p.y + p.h - 1) + p.x - 1, size_t(p.w + 2) * 4);
+    }
+    return out;
+}
+
+SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
     SDL_Surface* surf = nullptr;
     if (vector) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
@@ -18,9 +151,32 @@ Raster rasterise(const std::string& file, bool vector, int width, int height) {
     } else {
         surf = IMG_Load(file.c_str());
     }
-    if (surf) {
-        r.argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surf);
+    if (!surf || surf->format->format == SDL_PIXELFORMAT_ARGB8888) return surf;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surf);
+    return argb;
+}
+
+}  // namespace
+
+Raster rasterise(const RasterJob& job) {
+    Raster r;
+    if (job.vector && !job.frames.empty()) {
+        // Frames whose edges fall on whole pixels at this scale are cut out of
+        // the image rasterised at it; else the image is rasterised at the next
+        // whole number of pixels per unit, where they do, and each frame is
+        // averaged down to its size.
+        float S = job.scale;
+        bool aligned = whole(job.imageW * S) && whole(job.imageH * S);
+        for (const Rect& f : job.frames)
+            aligned = aligned && whole(f.x * S) && whole(f.y * S) && whole(f.w * S) && whole(f.h * S);
+        if (!aligned) S = std::max(1.f, std::ceil(job.scale - 1e-3f));
+        if (SDL_Surface* all = load(job.file, true, int(std::lround(job.imageW * S)), int(std::lround(job.imageH * S)))) {
+            r.argb = layOut(all, S, job, r.frames);
+            SDL_FreeSurface(all);
+        }
+    } else {
+        r.argb = load(job.file, job.vector, job.width, job.height);
     }
     if (!r.argb) {
         r.error = IMG_GetError();
@@ -30,8 +186,7 @@ Raster rasterise(const std::string& file, bool vector, int width, int height) {
     r.clear.assign(size_t(r.clearStride) * size_t(r.argb->h), 0);
     bool anyClear = false;
     for (int y = 0; y < r.argb->h; ++y) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r.argb->pixels) + size_t(y) * size_t(r.argb->pitch));
+        const Uint32* row = rowOf(r.argb, y);
         uint64_t* bits = r.clear.data() + size_t(y) * size_t(r.clearStride);
         for (int x = 0; x < r.argb->w; ++x)
             if ((row[x] >> 24) != 0xff) {
@@ -106,7 +261,7 @@ bool PicturePreparer::take(const std::string& key, Raster& out) {
         Job job = *q;
         queue_.erase(q);
         lock.unlock();
-        out = rasterise(job.file, job.vector, job.width, job.height);
+        out = rasterise(job);
         return true;
     }
 }
@@ -142,7 +297,7 @@ void PicturePreparer::work() {
         queue_.pop_front();
         busy_ = job.key;
         lock.unlock();
-        Raster r = rasterise(job.file, job.vector, job.width, job.height);
+        Raster r = rasterise(job);
         lock.lock();
         busy_.clear();
         auto dropped = std::find(dropBusy_.begin(), dropBusy_.end(), job.key);
