@@ -5,6 +5,7 @@
 // drawn once, gives the pixels of every frame drawn whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -81,6 +82,51 @@ TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
         EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
         EXPECT_EQ(differing(one, blocks), 0);
         EXPECT_TRUE(w.engine().log().lines().empty()) << w.engine().log().lines().front();
+    }
+}
+
+// A wall of two tiles cut from an atlas whose gap between them is bright
+// green: at no scale, whole or not, does a cell show the gap or the black
+// behind it at its edges.
+TEST(RenderTiles, TilesSampleNoNeighbourAtAnyScale) {
+    std::string rows;
+    for (int r = 0; r < 40; ++r) {
+        std::string row;
+        for (int c = 0; c < 70; ++c) row += (r + c) % 3 ? 'r' : 'b';
+        rows += (r ? ",\"" : "\"") + row + "\"";
+    }
+    struct Case {
+        int width, height;
+        float halfHeight, cameraX, cameraY;
+    } cases[] = {
+        {1366, 768, 180, 321.3f, 181.7f},   // 2.13 pixels per unit
+        {1920, 1080, 120, 300.5f, 200.25f}, // 4.5: the atlas's frames on half pixels
+        {1280, 720, 180, 320, 180},         // 2
+        {2560, 1440, 120, 310.4f, 190.6f},  // 6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        test::RenderWorld w;
+        w.engine().setPresenter(makeOffscreenPresenter(c.width, c.height));
+        ASSERT_TRUE(w.room(R"({"tiles": {"origin": [-100, -100], "size": 16, "legend": {
+                                 "r": {"picture": "art/seams.svg#red"}, "b": {"picture": "art/seams.svg#blue"}},
+                               "rows": [)" + rows + R"(]},
+                             "objects": [{"name": "Main Camera", "position": [)" + std::to_string(c.cameraX) + ", " +
+                           std::to_string(c.cameraY) + R"(], "behaviours": [{"type": "Camera", "orthographicSize": )" +
+                           std::to_string(c.halfHeight) + "}]}]}"));
+        w.h.step(1);
+        for (bool blocks : {false, true}) {
+            Image img = draw(w, blocks);
+            int bad = 0;
+            for (uint32_t p : img.pixels) {
+                int r = int(p >> 24), g = int((p >> 16) & 0xff), b = int((p >> 8) & 0xff);
+                bad += g > 110 || std::max(r, b) < 150;
+            }
+            EXPECT_EQ(bad, 0) << (blocks ? "in blocks" : "cell by cell");
+            // Cells on whole pixels are opaque at their edges too, so they go into blocks.
+            float cellPx = 16 * float(c.height) / (2 * c.halfHeight);
+            if (blocks && cellPx == std::round(cellPx)) EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
+        }
     }
 }
 
