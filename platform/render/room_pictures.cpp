@@ -52,6 +52,8 @@ struct Collector {
 
     void walk(const Json& j) {
         if (j.is_object()) {
+            // What starts hidden (a pause screen, a game-over panel) is made when it shows.
+            if (auto a = j.find("active"); a != j.end() && a->is_boolean() && !a->get<bool>()) return;
             if (auto p = j.find("prefab"); p != j.end() && p->is_string()) prefab(p->get<std::string>());
             if (auto t = j.find("tileset"); t != j.end() && t->is_string()) tileset(t->get<std::string>());
             for (const auto& v : j) walk(v);

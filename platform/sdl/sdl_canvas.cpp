@@ -177,6 +177,7 @@ SdlCanvas::Tex* SdlCanvas::finish(Raster& raster, const PicturePreparer::Job& jo
     if (raster.frames.size() == job.frames.size()) {
         t->frames = job.frames;
         t->framePixels = std::move(raster.frames);
+        t->emptyFrames = std::move(raster.emptyFrames);
     }
     return t;
 }
@@ -486,6 +487,13 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             if (c.picture) t = textureFor(*c.picture, c.src.w > 0 ? c.size.x * scale / c.src.w : screenScale_);
             else if (c.pixels) t = pixelTexture(c);
             if (!t) break;
+            if (c.picture && !t->emptyFrames.empty()) {  // a clear frame (a flash between flashes) costs nothing
+                int f = t->frameIndex(c.picture->src);
+                if (f >= 0 && t->emptyFrames[size_t(f)]) {
+                    ++stats_.hidden;
+                    break;
+                }
+            }
             SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
             // Edges on whole pixels, so tiles side by side meet without seams.
             float x0 = std::round(ox + c.pos.x * scale), y0 = std::round(oy + c.pos.y * scale);

@@ -70,6 +70,7 @@ private:
         // A framed image: its frames (image units) and where each lies in the pixels.
         std::vector<Rect> frames;
         std::vector<SDL_Rect> framePixels;
+        std::vector<uint8_t> emptyFrames;  // 1: a frame with nothing to show, not drawn
         // Whether every pixel of the rectangle is opaque.
         bool opaqueIn(const SDL_Rect& r) const;
         // The pixels of `src` (image units) inside the picture's own `frame`.

@@ -2,10 +2,17 @@
 
 #include <SDL_image.h>
 
+#include "platform/core/files.h"
+
 #include <algorithm>
+#include <cctype>
+#include <optional>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <chrono>
+#include <cstdio>
 
 namespace ew {
 
@@ -99,7 +106,8 @@ void resample(SDL_Surface* from, float x, float y, float w, float h, SDL_Surface
 // The frames of `whole` (the image rasterised at `S` pixels per unit) each
 // made at `scale` and packed in rows, one pixel apart from the next, the
 // pixel between repeating the frame's own edge.
-SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vector<SDL_Rect>& placed) {
+SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vector<SDL_Rect>& placed,
+                    std::vector<uint8_t>& empty) {
     const size_t n = job.frames.size();
     std::vector<int> tw(n), th(n);
     double area = 0;
@@ -124,10 +132,13 @@ SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vect
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, y + shelf), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
+    empty.assign(n, 1);
     for (size_t i = 0; i < n; ++i) {
         const Rect& f = job.frames[i];
         const SDL_Rect& p = placed[i];
         resample(whole, f.x * S, f.y * S, f.w * S, f.h * S, out, p.x, p.y, p.w, p.h);
+        for (int j = 0; j < p.h && empty[i]; ++j)
+            for (int k = 0; k < p.w && empty[i]; ++k) empty[i] = (rowOf(out, p.y + j)[p.x + k] >> 24) == 0;
         // The border: the edge pixels once more, so that a smoothed or rounded
         // sample at the edge finds the frame's own colour.
         for (int j = 0; j < p.h; ++j) {
@@ -141,16 +152,95 @@ SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vect
     return out;
 }
 
-SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
-    SDL_Surface* surf = nullptr;
-    if (vector) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
-            SDL_RWclose(rw);  // the sized loader leaves its source open
+// The root tag of an SVG document, and its viewBox (its width and height when it has none).
+bool rootOf(const std::string& text, size_t& start, size_t& end, float box[4]) {
+    start = text.find("<svg");
+    end = start == std::string::npos ? start : text.find('>', start);
+    if (end == std::string::npos) return false;
+    const std::string tag = text.substr(start, end - start);
+    auto attr = [&](const char* name) -> std::string {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            size_t eq = at + std::strlen(name);
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=')
+                continue;
+            char q = tag[eq + 1];
+            size_t close = tag.find(q, eq + 2);
+            if ((q == '"' || q == '\'') && close != std::string::npos) return tag.substr(eq + 2, close - eq - 2);
         }
-    } else {
-        surf = IMG_Load(file.c_str());
+        return {};
+    };
+    std::string vb = attr("viewBox");
+    for (char& c : vb)
+        if (c == ',') c = ' ';
+    if (std::sscanf(vb.c_str(), "%f %f %f %f", &box[0], &box[1], &box[2], &box[3]) == 4 && box[2] > 0 && box[3] > 0)
+        return true;
+    box[0] = box[1] = 0;
+    box[2] = std::strtof(attr("width").c_str(), nullptr);
+    box[3] = std::strtof(attr("height").c_str(), nullptr);
+    return box[2] > 0 && box[3] > 0;
+}
+
+SDL_Surface* svgAt(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
+    SDL_RWclose(rw);  // the sized loader leaves its source open
+    return s;
+}
+
+// A large picture is rasterised in bands side by side on several threads:
+// each band is the document with its view cut to the band's rows.
+constexpr double kBandPixels = 512.0 * 1024;
+
+SDL_Surface* loadSvg(const std::string& file, int width, int height) {
+    std::optional<std::string> text = readFile(file);
+    if (!text) {
+        IMG_SetError("cannot read %s", file.c_str());
+        return nullptr;
     }
+    size_t start = 0, end = 0;
+    float box[4];
+    const int bands = std::min(8, int(double(width) * height / kBandPixels));
+    if (bands < 2 || !rootOf(*text, start, end, box)) return svgAt(*text, width, height);
+    const float scale = std::min(float(width) / box[2], float(height) / box[3]);
+    const int fullW = int(box[2] * scale), fullH = int(box[3] * scale);  // as the loader makes it
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const std::string head = text->substr(0, start), tail = text->substr(end + 1);
+    auto band = [&](int i) -> bool {
+        const int y0 = fullH * i / bands, y1 = fullH * (i + 1) / bands;
+        if (y1 <= y0) return true;
+        char tag[320];
+        std::snprintf(tag, sizeof tag,
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\">",
+                      double(box[2]), double(float(y1 - y0) / scale), double(box[0]), double(box[1] + float(y0) / scale),
+                      double(box[2]), double(float(y1 - y0) / scale));
+        SDL_Surface* s = svgAt(head + tag + tail, fullW, y1 - y0);
+        if (!s) return false;
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb != s) SDL_FreeSurface(s);
+        if (!argb) return false;
+        for (int y = y0; y < y1; ++y) {  // a row short of the band (rounding in the loader) repeats the last
+            const Uint32* from = rowOf(argb, std::min(y - y0, argb->h - 1));
+            std::memcpy(rowOf(out, y), from, size_t(std::min(fullW, argb->w)) * 4);
+        }
+        SDL_FreeSurface(argb);
+        return true;
+    };
+    std::vector<std::thread> pool;
+    std::vector<char> ok(size_t(bands), 0);
+    for (int i = 1; i < bands; ++i) pool.emplace_back([&, i] { ok[size_t(i)] = band(i); });
+    ok[0] = band(0);
+    for (std::thread& t : pool) t.join();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+        SDL_FreeSurface(out);
+        return svgAt(*text, width, height);
+    }
+    return out;
+}
+
+SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
+    SDL_Surface* surf = vector ? loadSvg(file, width, height) : IMG_Load(file.c_str());
     if (!surf || surf->format->format == SDL_PIXELFORMAT_ARGB8888) return surf;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surf);
@@ -159,7 +249,14 @@ SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
 
 }  // namespace
 
+Raster rasteriseX(const RasterJob& job);
 Raster rasterise(const RasterJob& job) {
+    auto t0 = std::chrono::steady_clock::now();
+    Raster r = rasteriseX(job);
+    if (getenv("EW_RASTER_LOG")) fprintf(stderr, "raster %s %dx%d %.1f ms\n", job.key.c_str(), r.argb ? r.argb->w : 0, r.argb ? r.argb->h : 0, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    return r;
+}
+Raster rasteriseX(const RasterJob& job) {
     Raster r;
     if (job.vector && !job.frames.empty()) {
         // Frames whose edges fall on whole pixels at this scale are cut out of
@@ -172,7 +269,7 @@ Raster rasterise(const RasterJob& job) {
             aligned = aligned && whole(f.x * S) && whole(f.y * S) && whole(f.w * S) && whole(f.h * S);
         if (!aligned) S = std::max(1.f, std::ceil(job.scale - 1e-3f));
         if (SDL_Surface* all = load(job.file, true, int(std::lround(job.imageW * S)), int(std::lround(job.imageH * S)))) {
-            r.argb = layOut(all, S, job, r.frames);
+            r.argb = layOut(all, S, job, r.frames, r.emptyFrames);
             SDL_FreeSurface(all);
         }
     } else {

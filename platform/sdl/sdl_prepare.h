@@ -26,6 +26,7 @@ struct Raster {
     bool opaque = false;
     std::string error;              // why there is no surface
     std::vector<SDL_Rect> frames;   // where each frame of the job lies in the pixels (empty: the whole image)
+    std::vector<uint8_t> emptyFrames;  // 1 for a frame with no pixel that shows
 };
 
 // A picture file to read or rasterise.
