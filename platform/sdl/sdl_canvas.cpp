@@ -174,6 +174,12 @@ SdlCanvas::Tex* SdlCanvas::finish(Raster& raster, const PicturePreparer::Job& jo
     t->scale = job.scale;
     t->sx = float(t->w) / std::max(1.f, job.imageW);
     t->sy = float(t->h) / std::max(1.f, job.imageH);
+    if (raster.flat) {
+        Uint32 p = *static_cast<const Uint32*>(raster.argb->pixels);
+        t->flat = true;
+        t->flatColor = {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)};
+        t->readable = false;  // no tinted or mirrored copies: the colour is tinted as it is drawn
+    }
     if (raster.frames.size() == job.frames.size()) {
         t->frames = job.frames;
         t->framePixels = std::move(raster.frames);
@@ -297,9 +303,9 @@ void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
         if (!pic || pic->src.w <= 0) continue;
         float scale = rasterScale(*pic, ppu * pic->size.x / pic->src.w);
         std::string key = textureKey(*pic, scale);
-        bool have = failed_.count(key) != 0;
-        if (auto it = textures_.find(imageKey(*pic)); it != textures_.end())
-            for (auto& t : it->second) have = have || !pic->vector || std::fabs(t->scale - scale) < 0.0005f;
+        // A picture this room has already (the play UI, the hero) is drawn the
+        // same there: the worker's one scale for all would only add another size.
+        bool have = failed_.count(key) != 0 || textures_.count(imageKey(*pic)) != 0;
         if (have || std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; })) continue;
         jobs.push_back(jobFor(*pic, scale));
         bytes += 4.0 * jobs.back().width * jobs.back().height;
@@ -493,6 +499,18 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                     ++stats_.hidden;
                     break;
                 }
+            }
+            if (t->flat && c.angle == 0) {
+                const SDL_Color& f = t->flatColor;
+                SDL_SetRenderDrawBlendMode(r_, f.a == 255 && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, Uint8(f.r * col.r / 255), Uint8(f.g * col.g / 255), Uint8(f.b * col.b / 255),
+                                       Uint8(f.a * col.a / 255));
+                SDL_FRect d{std::round(ox + c.pos.x * scale), std::round(oy + c.pos.y * scale), 0, 0};
+                d.w = std::round(ox + (c.pos.x + c.size.x) * scale) - d.x;
+                d.h = std::round(oy + (c.pos.y + c.size.y) * scale) - d.y;
+                SDL_RenderFillRectF(r_, &d);
+                ++stats_.copies;
+                break;
             }
             SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
             // Edges on whole pixels, so tiles side by side meet without seams.

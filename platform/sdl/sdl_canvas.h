@@ -65,6 +65,8 @@ private:
         std::string key;
         bool opaque = false;            // no see-through pixel: drawn without blending
         bool readable = false;          // pixels can be read back (software renderer)
+        bool flat = false;              // one colour all over (`flatColor`): drawn as a filled rectangle
+        SDL_Color flatColor{0, 0, 0, 0};
         std::vector<uint64_t> clear;    // one bit per pixel not fully opaque (empty: opaque)
         int clearStride = 0;            // words per row
         // A framed image: its frames (image units) and where each lies in the pixels.

@@ -273,7 +273,26 @@ Raster rasteriseX(const RasterJob& job) {
             SDL_FreeSurface(all);
         }
     } else {
-        r.argb = load(job.file, job.vector, job.width, job.height);
+        // A large picture is looked at small first: one of a single colour
+        // (a fade stretched over the screen) is kept as one pixel of it.
+        constexpr double kLarge = 256.0 * 1024;
+        if (job.vector && double(job.width) * job.height >= kLarge) {
+            const float k = 16.f / float(std::max(job.width, job.height));
+            if (SDL_Surface* small = load(job.file, true, std::max(1, int(std::lround(float(job.width) * k))),
+                                          std::max(1, int(std::lround(float(job.height) * k))))) {
+                const Uint32 first = rowOf(small, 0)[0];
+                bool same = true;
+                for (int y = 0; same && y < small->h; ++y)
+                    for (int x = 0; same && x < small->w; ++x) same = rowOf(small, y)[x] == first;
+                if (same) {
+                    r.flat = true;
+                    r.argb = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (r.argb) rowOf(r.argb, 0)[0] = first;
+                }
+                SDL_FreeSurface(small);
+            }
+        }
+        if (!r.argb) r.argb = load(job.file, job.vector, job.width, job.height);
     }
     if (!r.argb) {
         r.error = IMG_GetError();

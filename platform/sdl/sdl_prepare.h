@@ -27,6 +27,7 @@ struct Raster {
     std::string error;              // why there is no surface
     std::vector<SDL_Rect> frames;   // where each frame of the job lies in the pixels (empty: the whole image)
     std::vector<uint8_t> emptyFrames;  // 1 for a frame with no pixel that shows
+    bool flat = false;              // a large picture of one colour all over (a fade): one pixel of it
 };
 
 // A picture file to read or rasterise.
