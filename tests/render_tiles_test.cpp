@@ -130,6 +130,30 @@ TEST(RenderTiles, TilesSampleNoNeighbourAtAnyScale) {
     }
 }
 
+// A sprite's frame of a sheet whose neighbours are bright green: drawn large at
+// scales where its edges fall between pixels, mirrored and not, it shows only
+// its own red.
+TEST(RenderTiles, ASheetFrameShowsNothingOfItsNeighbours) {
+    test::RenderWorld w;
+    w.engine().setPresenter(makeOffscreenPresenter(1366, 768));
+    ASSERT_TRUE(w.room(R"({"objects": [
+        {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}]},
+        {"name": "a", "position": [300.3, 180.6], "scale": [6.98, 6.98, 1], "behaviours": [
+          {"type": "SpriteRenderer", "picture": "art/packed.sheet.json#2"}]},
+        {"name": "b", "position": [420.7, 150.2], "scale": [-5.42, 5.42, 1], "behaviours": [
+          {"type": "SpriteRenderer", "picture": "art/packed.sheet.json#2"}]}]})"));
+    w.h.step(3);
+    Image img;
+    ASSERT_TRUE(w.engine().presenter().capture(img));
+    int red = 0, green = 0;
+    for (uint32_t p : img.pixels) {
+        red += (p >> 24) > 150;
+        green += ((p >> 16) & 0xff) > 100;
+    }
+    EXPECT_GT(red, 5000);
+    EXPECT_EQ(green, 0);
+}
+
 TEST(RenderTiles, ATileThatChangesIsDrawnAnew) {
     test::RenderWorld w;
     w.engine().setPresenter(makeOffscreenPresenter(1280, 720));

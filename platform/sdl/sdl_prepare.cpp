@@ -10,9 +10,8 @@
 #include <thread>
 #include <cmath>
 #include <cstring>
-#include <set>
-#include <chrono>
 #include <cstdio>
+#include <set>
 
 namespace ew {
 
@@ -249,14 +248,7 @@ SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
 
 }  // namespace
 
-Raster rasteriseX(const RasterJob& job);
 Raster rasterise(const RasterJob& job) {
-    auto t0 = std::chrono::steady_clock::now();
-    Raster r = rasteriseX(job);
-    if (getenv("EW_RASTER_LOG")) fprintf(stderr, "raster %s %dx%d %.1f ms\n", job.key.c_str(), r.argb ? r.argb->w : 0, r.argb ? r.argb->h : 0, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    return r;
-}
-Raster rasteriseX(const RasterJob& job) {
     Raster r;
     if (job.vector && !job.frames.empty()) {
         // Frames whose edges fall on whole pixels at this scale are cut out of
