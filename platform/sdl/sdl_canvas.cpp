@@ -321,6 +321,14 @@ SdlCanvas::Tex* SdlCanvas::textureFor(const Picture& pic, float want) {
     if (!pic.vector) return texture(pic, 1);
     want = std::max(0.25f, std::round(want * 1000) / 1000);
     auto it = textures_.find(imageKey(pic));
+    if (it != textures_.end() && pic.framed && !it->second.empty() &&
+        it->second.front()->frames.size() != pictures_.framesOf(pic.image).size()) {
+        // Another sheet or atlas cut the image into more frames since: made again with them.
+        for (auto& t : it->second) SDL_DestroyTexture(t->texture);
+        it->second.clear();
+        backdropTextures_.clear();  // the still back may hold them: made again
+        backdropKey_ = 0;
+    }
     if (it == textures_.end() || it->second.empty()) return texture(pic, want);
     Tex* nearest = nullptr;
     for (auto& t : it->second) {
@@ -510,6 +518,7 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                 d.h = std::round(oy + (c.pos.y + c.size.y) * scale) - d.y;
                 SDL_RenderFillRectF(r_, &d);
                 ++stats_.copies;
+                if (recordTextures_) backdropTextures_.push_back(t);
                 break;
             }
             SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
