@@ -10,6 +10,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/tile_grid.h"
+#include "platform/render/ui.h"
 #include "platform/sdl/sdl_main.h"
 #include "render_test_util.h"
 
@@ -152,6 +153,36 @@ TEST(RenderTiles, ASheetFrameShowsNothingOfItsNeighbours) {
     }
     EXPECT_GT(red, 5000);
     EXPECT_EQ(green, 0);
+}
+
+// A flash over the whole screen, clear in its first frame: the clear frame
+// draws nothing, and the next frame shows at once, whether the picture was
+// still being made on the side or was made already.
+TEST(RenderTiles, AClearFrameDrawsNothingAndTheNextShowsAtOnce) {
+    for (int waited : {1, 40}) {
+        SCOPED_TRACE("switched after " + std::to_string(waited) + " frames");
+        test::RenderWorld w;
+        w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+        ASSERT_TRUE(w.room(R"({"objects": [
+            {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}]},
+            {"name": "back", "position": [320, 180], "behaviours": [{"type": "SpriteRenderer", "picture": "art/layer.svg"}]},
+            {"name": "Canvas", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]}], "children": [
+              {"name": "flash", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                              {"type": "UIImage", "picture": "art/flash.sheet.json#0"}]}]}]})"));
+        auto reds = [&] {
+            Image img;
+            EXPECT_TRUE(w.engine().presenter().capture(img));
+            int n = 0;
+            for (uint32_t p : img.pixels) n += (p >> 24) > 150 && ((p >> 16) & 0xff) < 80;
+            return n;
+        };
+        w.h.step(waited);
+        EXPECT_EQ(reds(), 0);
+        EXPECT_GT(lastDrawStats(w.engine().presenter()).hidden, 0) << "the clear frame is not drawn";
+        w.get<UIImage>("Canvas/flash")->picture = PictureRef{"art/flash.sheet.json#1"};
+        w.h.step(1);
+        EXPECT_GT(reds(), 1280 * 720 * 9 / 10);
+    }
 }
 
 TEST(RenderTiles, ATileThatChangesIsDrawnAnew) {

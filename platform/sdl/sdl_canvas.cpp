@@ -231,9 +231,10 @@ SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     if (auto r = ready_.find(job.key); r != ready_.end()) {
         raster = std::move(r->second);
         ready_.erase(r);
-    } else if (!preparer_.take(job.key, raster)) {
+    } else if (!preparer_.take(job.key, raster) && !later_.take(job.key, raster)) {
         raster = rasterise(job);
     }
+    clearFrames_.erase(job.key);
     if (!raster.argb) {
         failed_[job.key] = true;
         if (log_) log_->error("picture image \"" + pic.image + "\": " + raster.error);
@@ -269,21 +270,49 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
             }
         }
     std::vector<PicturePreparer::Job> jobs;
+    std::vector<std::vector<Rect>> drawn;  // per job, the frames this frame draws
     for (auto& [pic, sc] : wanted) {
         std::string key = textureKey(*pic, sc);
-        if (failed_.count(key) || ready_.count(key) ||
-            std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; }))
-            continue;
-        jobs.push_back(jobFor(*pic, sc));
+        if (failed_.count(key) || ready_.count(key)) continue;
+        auto j = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; });
+        if (j == jobs.end()) {
+            jobs.push_back(jobFor(*pic, sc));
+            drawn.emplace_back();
+            j = jobs.end() - 1;
+        }
+        drawn[size_t(j - jobs.begin())].push_back(pic->src);
     }
     if (jobs.size() < 2) return;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<Raster> out(jobs.size());
     std::atomic<size_t> next{0};
+    // A large framed picture is looked at small first: when the frame drawn
+    // now shows nothing, the picture is made on the side (see `deferred`).
+    constexpr double kLargeFramed = 1024.0 * 1024;
+    std::vector<char> probe(jobs.size(), 0);
+    for (size_t i = 0; i < jobs.size(); ++i)
+        probe[i] = !jobs[i].frames.empty() && double(jobs[i].width) * jobs[i].height >= kLargeFramed &&
+                   !clearFrames_.count(jobs[i].key);
     auto work = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
             Raster r;
-            if (!preparer_.take(jobs[i].key, r)) r = rasterise(jobs[i]);
+            if (probe[i]) {
+                PicturePreparer::Job small = jobs[i];
+                small.scale = std::min(1.f, 256.f / std::max(small.imageW, small.imageH));
+                r = rasterise(small);
+                bool clear = r.emptyFrames.size() == jobs[i].frames.size();
+                for (const Rect& f : drawn[i]) {
+                    auto at = std::find(jobs[i].frames.begin(), jobs[i].frames.end(), f);
+                    clear = clear && at != jobs[i].frames.end() && r.emptyFrames[size_t(at - jobs[i].frames.begin())];
+                }
+                if (!clear) {  // a frame that shows: made now after all
+                    if (r.argb) SDL_FreeSurface(r.argb);
+                    probe[i] = 0;
+                    r = rasterise(jobs[i]);
+                }
+            } else if (!preparer_.take(jobs[i].key, r)) {
+                r = rasterise(jobs[i]);
+            }
             out[i] = std::move(r);
         }
     };
@@ -291,7 +320,30 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
     for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (size_t i = 0; i < jobs.size(); ++i) ready_[jobs[i].key] = std::move(out[i]);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!probe[i]) {
+            ready_[jobs[i].key] = std::move(out[i]);
+            continue;
+        }
+        if (out[i].argb) SDL_FreeSurface(out[i].argb);
+        if (out[i].emptyFrames.size() == jobs[i].frames.size()) clearFrames_[jobs[i].key] = out[i].emptyFrames;
+    }
+}
+
+bool SdlCanvas::deferred(const Picture& pic, float want) {
+    if (clearFrames_.empty() || textures_.count(imageKey(pic))) return false;
+    const std::string key = textureKey(pic, rasterScale(pic, want));
+    auto it = clearFrames_.find(key);
+    if (it == clearFrames_.end()) return false;
+    const std::vector<Rect>& frames = pictures_.framesOf(pic.image);
+    auto f = std::find(frames.begin(), frames.end(), pic.src);
+    if (f == frames.end() || size_t(f - frames.begin()) >= it->second.size() || !it->second[size_t(f - frames.begin())])
+        return false;  // a frame that shows: made now (taken from the side when it is under way)
+    if (std::none_of(laterJobs_.begin(), laterJobs_.end(), [&](const auto& j) { return j.key == key; })) {
+        laterJobs_.push_back(jobFor(pic, rasterScale(pic, want)));
+        laterAt_ = frame_ + 10;  // after the room's first frames, which come first
+    }
+    return true;
 }
 
 void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
@@ -498,7 +550,12 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
         case DrawCmd::Kind::Image: {
             // Vector art is rasterised for the pixels per unit it is drawn at.
             Tex* t = nullptr;
-            if (c.picture) t = textureFor(*c.picture, c.src.w > 0 ? c.size.x * scale / c.src.w : screenScale_);
+            const float want = c.src.w > 0 ? c.size.x * scale / c.src.w : screenScale_;
+            if (c.picture && c.picture->framed && deferred(*c.picture, want)) {
+                ++stats_.hidden;
+                break;
+            }
+            if (c.picture) t = textureFor(*c.picture, want);
             else if (c.pixels) t = pixelTexture(c);
             if (!t) break;
             if (c.picture && !t->emptyFrames.empty()) {  // a clear frame (a flash between flashes) costs nothing
@@ -1173,6 +1230,18 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     if (!took && tookPrepared_) malloc_trim(0);
 #endif
     tookPrepared_ = took;
+    if (laterAt_ && frame_ >= laterAt_) {
+        later_.want(laterJobs_);
+        laterAt_ = 0;
+    }
+    if (!took && later_.takeFinished(job, raster)) {  // one made on the side is in: a texture now
+        std::erase_if(laterJobs_, [&](const auto& j) { return j.key == job.key; });
+        clearFrames_.erase(job.key);
+        bool have = textures_.count(job.image) != 0;
+        if (raster.argb && !have) finish(raster, job);
+        if (raster.argb) SDL_FreeSurface(raster.argb);
+        raster = {};
+    }
     if (took) {
         bool have = false;
         if (auto it = textures_.find(job.image); it != textures_.end())

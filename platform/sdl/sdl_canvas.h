@@ -181,6 +181,14 @@ private:
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
     float worldScale_ = 1;   // pixels per unit of the world this frame
     PicturePreparer preparer_;
+    // Large framed pictures whose frames drawn so far show nothing (a flash
+    // between flashes), found from a small look: made on the side, not in the
+    // frame that first has them.
+    PicturePreparer later_;
+    std::vector<PicturePreparer::Job> laterJobs_;
+    uint64_t laterAt_ = 0;  // the frame they are handed to the worker in (0: handed)
+    std::unordered_map<std::string, std::vector<uint8_t>> clearFrames_;  // key -> 1 per frame seen clear
+    bool deferred(const Picture& pic, float wantedPixelsPerUnit);
     std::unordered_map<std::string, Raster> ready_;  // rasterised for this frame, not yet made textures
     // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
     std::vector<uint64_t> lastKeys_;
