@@ -2,16 +2,16 @@
 
 #include <SDL_image.h>
 
-#include "platform/core/files.h"
-
 #include <algorithm>
 #include <cctype>
-#include <optional>
-#include <thread>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <set>
+#include <thread>
+
+#include "platform/core/files.h"
 
 namespace ew {
 
