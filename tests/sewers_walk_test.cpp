@@ -21,6 +21,7 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "state/HeroVariables.h"
+#include "tests/area_walk.h"
 #include "tests/walker.h"
 
 using namespace ew;
@@ -32,49 +33,14 @@ using walk::Move;
 using walk::Step;
 using walk::hero;
 using walk::where;
+using walk::Owns;
+using walk::Way;
+using walk::state;
 
-// What a way needs of the hero. With the whip the enemies are out too.
-struct Owns {
-    bool whip = false, ring = false, gem = false, blueKey = false;
-};
 constexpr Owns kNothing{};
 constexpr Owns kRing{false, true, false};
 constexpr Owns kGem{true, true, true};
-constexpr Owns kBlueKey{false, false, false, true};
-
-struct Way {
-    const char* room;
-    const char* from;  // the HeroesManager marker the walk starts on
-    Owns owns;
-    std::vector<Step> steps;
-    const char* gate;
-    const char* next;   // nullptr: the room beyond has no file yet, the gate stays shut
-    const char* entry;  // where the next room puts the hero
-    bool HeroVariables::*item = nullptr;  // the chest's item, taken on the way
-};
-
-HeroVariables* state(Engine& e) {
-    GameObject* o = e.scene().find("HeroVariables");
-    return o ? o->get<HeroVariables>() : nullptr;
-}
-
-// Opens the room owning what the way needs (twice, so that the enemy controller
-// and the red stone see it from the room's start) with the hero on `from`.
-void open(Harness& h, const char* room, Owns owns, const char* from) {
-    ASSERT_TRUE(h.loadRoom(room));
-    HeroVariables* hv = state(h.engine());
-    ASSERT_NE(hv, nullptr);
-    hv->whipActive = owns.whip;
-    hv->doubleJumpActive = owns.ring;
-    hv->spellActive = owns.gem;
-    hv->keyBlueActive = owns.blueKey;
-    hv->hearts = hv->maxHearts;
-    ASSERT_TRUE(h.loadRoom(room));
-    GameObject* start = h.engine().scene().findAny(from);
-    ASSERT_NE(start, nullptr) << room << " has no " << from;
-    hero(h.engine())->setPosition(start->position().xy());
-    h.step(2);
-}
+constexpr Owns kBlueKey{false, false, false, false, true};
 
 Harness::Options options() { return Harness::Options{"", "", 0x5e3e}; }
 
@@ -168,28 +134,7 @@ const std::vector<Way>& ways() {
 }  // namespace
 
 TEST(SewersWalk, EveryWayOfTheSewersLeadsOut) {
-    for (const Way& w : ways()) {
-        SCOPED_TRACE(std::string(w.room) + " from " + w.from + " to " + w.gate);
-        Harness h(options(), registerGameTypes);
-        h.engine().log().quiet = true;
-        ASSERT_NO_FATAL_FAILURE(open(h, w.room, w.owns, w.from));
-        walk::Walker walker(h);
-        if (!w.next) {
-            EXPECT_TRUE(walker.intoShut(w.steps, w.gate)) << where(h.engine());
-            EXPECT_NEAR(hero(h.engine())->position().x, h.engine().scene().findAny(w.gate)->position().x, 16.f);
-            continue;
-        }
-        ASSERT_TRUE(walker.through(w.steps, w.gate)) << where(h.engine());
-        h.step(walk::kSettle);
-        EXPECT_EQ(h.engine().currentRoom(), w.next);
-        GameObject* entry = h.engine().scene().findAny(w.entry);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_NEAR(hero(h.engine())->position().x, entry->position().x, 0.5f) << where(h.engine());
-        EXPECT_NEAR(hero(h.engine())->position().y, entry->position().y, 1.f) << where(h.engine());
-        if (w.item) {
-            EXPECT_TRUE(state(h.engine())->*w.item) << "the chest on the way was not opened";
-        }
-    }
+    walk::walkEveryWay(ways(), options());
 }
 
 // What bars a way holds without what opens it: the chapel's red stone before
@@ -215,7 +160,7 @@ TEST(SewersWalk, RedStoneAndTheBlueLockHoldWithoutWhatOpensThem) {
         SCOPED_TRACE(std::string(b.room) + " from " + b.from);
         Harness h(options(), registerGameTypes);
         h.engine().log().quiet = true;
-        ASSERT_NO_FATAL_FAILURE(open(h, b.room, b.owns, b.from));
+        ASSERT_NO_FATAL_FAILURE(walk::openOwning(h, b.room, b.owns, b.from));
         walk::Walker walker(h);
         ASSERT_TRUE(walker.cross(b.steps, std::nullopt)) << where(h.engine());
         // Then on, with the arrow key held for four seconds.

@@ -117,6 +117,20 @@ def document(width, height, body, defs=""):
             f'viewBox="0 0 {n(width)} {n(height)}">{d}{body}</svg>\n')
 
 
+def stacked(back, front, width, height, front_opacity=None):
+    """One picture of two documents, `front` laid over `back` (their defs
+    joined): a parallax pair drawn as one opaque copy a frame."""
+    def parts(doc):
+        if "<defs>" in doc:
+            return doc[doc.index("<defs>") + 6:doc.index("</defs>")], doc[doc.index("</defs>") + 7:doc.rindex("</svg>")]
+        return "", doc[doc.index(">", doc.index("<svg")) + 1:doc.rindex("</svg>")]
+    back_defs, back_body = parts(back)
+    front_defs, front_body = parts(front)
+    if front_opacity is not None:
+        front_body = g([front_body], opacity=front_opacity)
+    return document(width, height, back_body + front_body, back_defs + front_defs)
+
+
 def write(path_, text):
     os.makedirs(os.path.dirname(path_) or ".", exist_ok=True)
     tmp = path_ + ".tmp"

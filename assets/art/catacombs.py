@@ -10,7 +10,7 @@ mass however the tiles are put together.
 """
 import math
 
-from svg import (Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, mix, n, path, poly,
+from svg import (stacked, Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, mix, n, path, poly,
                  polyline, radial_gradient, rect, rng, shade, sheet, translate, write)
 
 T = 16
@@ -436,12 +436,7 @@ def deep_layer(c):
     layer's arches, niches and floor laid on it, so it is one plain copy a frame
     however it scrolls (a see-through layer the size of the screen is the
     dearest thing the software renderer draws)."""
-    far = far_layer(c)
-    mid = mid_layer(c, piers=False)
-    far_body = far[far.index("</defs>") + len("</defs>"):far.rindex("</svg>")]
-    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")]
-    mid_body = mid[mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
-    return document(W, H, far_body + g([mid_body], opacity=0.85), defs)
+    return stacked(far_layer(c), mid_layer(c, piers=False), W, H, front_opacity=0.85)
 
 
 def pier(c, w=32):

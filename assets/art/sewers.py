@@ -12,7 +12,7 @@ import math
 import os
 import sys
 
-from svg import (Atlas, PAL, INK, circle, document, g, line, linear_gradient, mix, n, path, poly, rect, rng, shade,
+from svg import (stacked, Atlas, PAL, INK, circle, document, g, line, linear_gradient, mix, n, path, poly, rect, rng, shade,
                  write)
 
 # the catacomb recipe lives next to this one; share its masonry and its tile names
@@ -389,12 +389,7 @@ def near_layer(c):
 def deep_layer(c):
     """The rooms' backdrop in one opaque picture: the far tunnels with the mid
     layer's piers, arches and pipes laid on them, one plain copy a frame."""
-    far, mid = far_layer(c), mid_layer(c)
-    defs = far[far.index("<defs>") + len("<defs>"):far.index("</defs>")] if "<defs>" in far else ""
-    far_body = far[far.index("</defs>") + len("</defs>") if defs else far.index(">", far.index("<svg")) + 1:far.rindex("</svg>")]
-    mid_defs = mid[mid.index("<defs>") + len("<defs>"):mid.index("</defs>")] if "<defs>" in mid else ""
-    mid_body = mid[mid.index("</defs>") + len("</defs>") if mid_defs else mid.index(">", mid.index("<svg")) + 1:mid.rindex("</svg>")]
-    return document(W, H, far_body + mid_body, defs + mid_defs)
+    return stacked(far_layer(c), mid_layer(c), W, H)
 
 
 def build(art_dir):
