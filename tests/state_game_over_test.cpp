@@ -11,6 +11,7 @@
 #include "enemies_lab.h"
 #include "hero/MobileBehavior.h"
 #include "hero_lab.h"
+#include "platform/headless/harness.h"
 #include "platform/render/ui.h"
 #include "state/RestartGame.h"
 #include "state/gameOverBehavior.h"
@@ -29,13 +30,17 @@ bool shown(Engine& e, const char* path) {
 }
 
 // Each way in opens the map and the same way closes it: time and the touch
-// controls come back as they were.
+// controls come back as they were. A finger that goes down and up within one
+// frame on the map button opens the map, and is not also taken by the close
+// button that comes up where it tapped.
 TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
     struct Way {
         const char* name;
         bool key;  // a plain key; otherwise a pad button
         const char* input;
-    } ways[] = {{"map button", false, nullptr}, {"Tab", true, "tab"}, {"M", true, "m"}, {"pad Back", false, "back"}};
+        bool tap = false;  // a finger down and up in one frame on the button
+    } ways[] = {{"map button", false, nullptr}, {"Tab", true, "tab"}, {"M", true, "m"}, {"pad Back", false, "back"},
+                {"a quick tap", false, nullptr, true}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         test::HeroLab lab(true);
@@ -47,6 +52,19 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         lab.get<MobileBehavior>("Canvas")->showUIStuff();
         ASSERT_TRUE(shown(e, "Canvas/shootBtn"));
         auto press = [&] {
+            if (way.tap) {
+                GameObject* b = e.scene().findPath(canvasOf(e).map_active ? "Canvas/mapScreen/closeBtn" : "Canvas/mapBtn");
+                const Rect r = b->get<UIRect>()->screenRect();
+                ScriptEvent finger;
+                finger.kind = ScriptEvent::Kind::Finger;
+                finger.finger = 1;
+                finger.point = {r.x + r.w / 2, r.y + r.h / 2};
+                lab.h.apply(finger);
+                finger.touch = ScriptEvent::Touch::Up;
+                lab.h.apply(finger);
+                lab.h.step(1);
+                return;
+            }
             if (!way.input) {
                 lab.get<UIButton>(canvasOf(e).map_active ? "Canvas/mapScreen/closeBtn" : "Canvas/mapBtn")->click();
                 lab.h.step(1);

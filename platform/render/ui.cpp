@@ -147,7 +147,8 @@ bool UIButton::trackPointers(const UiState& st) {
         return true;
     }
     for (const ScreenPointer& p : st.pointers) {
-        if (!p.pressed || !rect->contains(p.position)) continue;
+        if (!p.pressed || st.pressTaken.count(p.id) || !rect->contains(p.position)) continue;
+        st.pressTaken.insert(p.id);
         engine().input().setLastDevice("touch");
         if (p.released) {  // down and up between two frames: a tap, held for this one frame
             press();
@@ -197,7 +198,8 @@ void UIJoystick::trackPointers(const UiState& st) {
     const auto& pointers = st.pointers;
     if (!held()) {
         for (const ScreenPointer& p : pointers)
-            if (p.pressed && p.down && rect->contains(p.position)) {
+            if (p.pressed && p.down && !st.pressTaken.count(p.id) && rect->contains(p.position)) {
+                st.pressTaken.insert(p.id);
                 pointer_ = p.id;
                 engine().input().setLastDevice("touch");
                 break;
@@ -340,6 +342,7 @@ void trackPointers(Engine& engine) {
     UiState& st = engine.presenter().ui();
     // No finger on the screen and none held last frame: nothing to hand out.
     if (st.pointers.empty() && !st.controlsHeld) return;
+    st.pressTaken.clear();
     std::set<std::string> held;
     bool anyHeld = false;
     engine.scene().forEachBehaviour([&](Behaviour& b) {
