@@ -39,8 +39,9 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         bool key;  // a plain key; otherwise a pad button
         const char* input;
         bool tap = false;  // a finger down and up in one frame on the button
-    } ways[] = {{"map button", false, nullptr}, {"Tab", true, "tab"}, {"M", true, "m"}, {"pad Back", false, "back"},
-                {"a quick tap", false, nullptr, true}};
+        const char* hint = "Tap the map button";  // how the map screen says to go back
+    } ways[] = {{"map button", false, nullptr}, {"Tab", true, "tab", false, "Tab or M"}, {"M", true, "m", false, "Tab or M"},
+                {"pad Back", false, "back", false, "Back:"}, {"a quick tap", false, nullptr, true}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         test::HeroLab lab(true);
@@ -62,7 +63,7 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
                 lab.h.apply(finger);
                 finger.touch = ScriptEvent::Touch::Up;
                 lab.h.apply(finger);
-                lab.h.step(1);
+                lab.h.step(2);
                 return;
             }
             if (!way.input) {
@@ -81,6 +82,8 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         EXPECT_TRUE(canvasOf(e).map_active);
         EXPECT_EQ(e.time().timeScale, 0.f);
         EXPECT_TRUE(shown(e, "Canvas/mapScreen"));
+        const std::string hint = lab.get<UIText>("Canvas/mapScreen/hint")->text;
+        EXPECT_EQ(hint.rfind(way.hint, 0), 0u) << hint;
         for (const char* c : {"Canvas/joystick", "Canvas/jumpBtn", "Canvas/shootBtn", "Canvas/mapBtn"})
             EXPECT_FALSE(shown(e, c)) << c;
         EXPECT_EQ(lab.get<UIImage>("Canvas/mapScreen/itemsPanel/slot0/item0")->picture.path, "art/items/whip.svg");
