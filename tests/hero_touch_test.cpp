@@ -101,6 +101,35 @@ TEST(HeroTouch, JoystickAndJumpButtonDriveTheHero) {
     EXPECT_NEAR(lab.body()->velocity().x, 0, 1e-3) << "finger off the stick";
 }
 
+// A thumb held on the stick through a door walks on in the next room (its
+// stick is new there, and the finger never went down on it); a finger that
+// slides onto the stick from the jump button is still not the stick's.
+TEST(HeroTouch, AThumbHeldOnTheStickThroughARoomChangeWalksOn) {
+    test::HeroLab lab(true);
+    ASSERT_TRUE(lab.start({100, 0}));
+    UiState& ui = lab.engine().presenter().ui();
+    const Vec2 stick{108, 68}, jump{588, 56};
+    ui.updatePointers({{1, stick}});
+    lab.h.step(2);
+    ASSERT_NEAR(lab.body()->velocity().x, 50, 1e-3);
+    ui.updatePointers({{1, stick}});  // held on: no longer "went down this frame"
+    ASSERT_TRUE(lab.load());          // the next room, the thumb still down
+    lab.hero()->setPosition(Vec2{100, 0});
+    lab.h.step(30);
+    EXPECT_NEAR(lab.body()->velocity().x, 50, 1e-3) << "walks on";
+    EXPECT_GT(lab.hero()->position().x, 110);
+
+    ui.updatePointers({});
+    lab.h.step(2);
+    ui.updatePointers({{2, jump}});
+    lab.h.step(2);
+    ui.updatePointers({{2, stick}});
+    lab.h.step(1);
+    ui.updatePointers({{2, stick}});
+    lab.h.step(5);
+    EXPECT_NEAR(lab.body()->velocity().x, 0, 1e-3) << "slid on from the jump button";
+}
+
 // Highest the feet get above the floor of the hero lab under a script that
 // starts once the hero stands.
 float jumpHeight(const char* script, bool touch) {

@@ -196,9 +196,10 @@ void UIJoystick::trackPointers(const UiState& st) {
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     float travel = radius > 0 ? radius : r.w / 2;
     const auto& pointers = st.pointers;
+    const bool fresh = engine().time().frameCount <= shownFrame_ + 1;
     if (!held()) {
         for (const ScreenPointer& p : pointers)
-            if (p.pressed && p.down && !st.pressTaken.count(p.id) && rect->contains(p.position)) {
+            if ((p.pressed || fresh) && p.down && !st.pressTaken.count(p.id) && rect->contains(p.position)) {
                 st.pressTaken.insert(p.id);
                 pointer_ = p.id;
                 engine().input().setLastDevice("touch");
@@ -221,6 +222,8 @@ void UIJoystick::trackPointers(const UiState& st) {
     Horizontal = std::fabs(v.x) < deadZone ? 0 : std::clamp(v.x, -1.f, 1.f);
     Vertical = std::fabs(v.y) < deadZone ? 0 : std::clamp(v.y, -1.f, 1.f);
 }
+
+void UIJoystick::onEnable() { shownFrame_ = engine().time().frameCount; }
 
 void UIJoystick::onDisable() {
     pointer_ = kNoPointer;
