@@ -176,7 +176,8 @@ TEST(HeroTouch, AFingerRestingOnTheJumpButtonJumpsAsHighAsTheHeldKey) {
 }
 
 // What a keyboard player does with E at a chest or a statue, a touch player
-// does with the button that shows there; a keyboard game shows none.
+// does with the button that shows there; a keyboard game shows none. An
+// opened chest shows no button.
 TEST(HeroTouch, TheUseButtonOpensAChestAndTheSaveButtonSaves) {
     struct Case {
         const char* room;
@@ -210,8 +211,20 @@ TEST(HeroTouch, TheUseButtonOpensAChestAndTheSaveButtonSaves) {
             h.apply(tap);
             h.step(3);
             auto* hv = h.engine().scene().find("HeroVariables")->get<game::HeroVariables>();
-            if (std::string(c.at) == "Chest") EXPECT_TRUE(hv->whipActive) << "the whip's chest opened";
-            else EXPECT_EQ(h.engine().prefs().getString("roomname"), "scene_0") << "saved at the statue";
+            if (std::string(c.at) == "Chest") {
+                EXPECT_TRUE(hv->whipActive) << "the whip's chest opened";
+                // An open chest has nothing left to open: its button goes, and
+                // stays away when the hero comes to it again.
+                EXPECT_FALSE(control->activeSelf()) << "the use button stayed at the open chest";
+                GameObject* hero = h.engine().scene().find("Hero");
+                hero->setPosition(target->position().xy() + Vec2{120, -8});
+                h.step(10);
+                hero->setPosition(target->position().xy() + Vec2{0, -8});
+                h.step(10);
+                EXPECT_FALSE(control->activeSelf()) << "the use button came back at the open chest";
+            } else {
+                EXPECT_EQ(h.engine().prefs().getString("roomname"), "scene_0") << "saved at the statue";
+            }
         }
     }
 }
