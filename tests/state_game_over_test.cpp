@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "enemies_lab.h"
 #include "hero/MobileBehavior.h"
@@ -177,6 +178,16 @@ TEST(GameOver, TheScreenComesUpAndRestartResumesTheLastSave) {
 }
 
 TEST(GameOver, TheRestartPanelsKeyAndTheMainMenuButton) {
+    {
+        // The panel's hint names the way to restart on the device in hand.
+        Fallen f(true);
+        const UIText* hint = f.lab.get<UIText>("Canvas/gameOver/restart/restartButtons/panel/hint");
+        for (auto [device, says] : {std::pair{"gamepad", "A: restart"}, {"touch", "Tap Restart"}, {"keys", "R: restart"}}) {
+            f.e.input().setLastDevice(device);
+            f.lab.h.step(1);
+            EXPECT_EQ(hint->text.rfind(says, 0), 0u) << device << ": " << hint->text;
+        }
+    }
     {
         Fallen f(true);
         f.lab.h.input().keys.insert("r");
