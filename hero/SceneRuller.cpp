@@ -30,6 +30,19 @@ float keepInside(float own, float want, float lo, float hi) {
 }
 }  // namespace
 
+// Rooms give the rectangle for a 16:9 screen: at its sides the view meets
+// the side walls and shows the doors in them. A narrower screen (down to 4:3)
+// shows less on either side, so its centre may go further out by what it
+// lacks, and the view still reaches the walls and doors a 16:9 screen sees.
+// A wider screen keeps the rectangle (the rooms' stone reaches past their
+// walls for it), and so does a centre held at one point (an arena seen whole).
+float SceneRuller::narrowScreenReach() const {
+    const Camera* cam = object().get<Camera>();
+    if (!cam || !cam->orthographic || !(minX < maxX)) return 0;
+    const float reach = cam->orthographicSize * (16.f / 9.f - cam->aspect());
+    return reach > 0.01f ? reach : 0;  // a 16:9 screen's rounding is no narrower
+}
+
 void SceneRuller::placeCamera() {
     if (!target) return;
     if (!t) t = target;
@@ -38,7 +51,8 @@ void SceneRuller::placeCamera() {
     // A shake of the camera (a block breaking) is laid over where it follows to.
     Camera* cam = object().get<Camera>();
     const Vec2 shaken = cam ? cam->shakeApplied() : Vec2{};
-    p.x = keepInside(p.x - shaken.x, want.x, minX, maxX);
+    const float reach = narrowScreenReach();
+    p.x = keepInside(p.x - shaken.x, want.x, minX - reach, maxX + reach);
     p.y = keepInside(p.y - shaken.y, want.y, minY, maxY);
     if (cam) {
         const Vec2 s = cam->shakeStep(deltaTime());

@@ -40,6 +40,10 @@ struct UiState {
     std::set<std::string> padPressed;  // SDL game controller names: "dpup", "a"
     std::set<std::string> padHeld;     // the pad's buttons held this frame
     bool controlsHeld = false;         // a button or joystick holds a finger (ui::trackPointers)
+    // The fingers that went down this frame and were taken by a button or
+    // joystick (ui::trackPointers clears it each frame): a finger's press goes
+    // to one control only, never also to one that its own tap just showed.
+    mutable std::set<int64_t> pressTaken;
     ObjectRef selected;
     uint64_t navigatedFrame = ~uint64_t(0);  // the frame whose navigation keys were handled
 

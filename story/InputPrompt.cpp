@@ -29,7 +29,9 @@ void InputPrompt::onStart() {
 
 void InputPrompt::update() {
     Input& in = engine().input();
-    anyInput_ = anyInput_ || in.anyDown() || in.lastDevice() != "keys";
+    // The input counts even when it came while the prompt was hidden (a map
+    // screen's hint shown by the key that opened it).
+    anyInput_ = anyInput_ || in.anyDown() || in.deviceUsed();
     // Before the first input a touch device is taken at its word.
     std::string device = !anyInput_ && touchDevice() ? "touch" : in.lastDevice();
     if (auto* text = object().get<UIText>()) text->text = textFor(device);

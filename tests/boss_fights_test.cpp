@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +27,8 @@
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
 #include "platform/render/audio_source.h"
+#include "platform/render/ui.h"
+#include "platform/services.h"
 #include "state/HeroVariables.h"
 #include "tests/walker.h"
 
@@ -722,3 +725,40 @@ TEST(BossFights, ADeathInTheArenaRestartsAtTheLastStatue) {
 }
 
 }  // namespace
+
+// The boss's health bar keeps clear of the play UI's corners on every screen
+// from 4:3 to 21:9, with the fullest HUD strip (four hearts, every ability):
+// the strip, the form icon under it and the map button.
+TEST(BossBar, KeepsClearOfTheHudOnEveryScreen) {
+    struct Screen : Presenter {
+        float width;
+        explicit Screen(float w) : width(w) {}
+        Vec2 screenSize() const override { return {width, kScreenHeight}; }
+    };
+    for (const char* arena : {"scene_boss_monk", "scene_boss_spider"}) {
+        for (float width : {480.f, 640.f, 840.f}) {
+            SCOPED_TRACE(std::string(arena) + " " + std::to_string(int(width)) + " wide");
+            Harness h(Harness::Options{"", "", 7, true}, registerGameTypes);
+            h.engine().log().quiet = true;
+            h.engine().setPresenter(std::make_unique<Screen>(width));
+            ASSERT_TRUE(h.loadRoom(arena));
+            HeroVariables* hv = state(h);
+            ASSERT_TRUE(hv);
+            hv->totalHearts = hv->hearts = 8;
+            hv->whipActive = hv->doubleJumpActive = hv->spellActive = hv->morphActive = true;
+            hv->keyGreenActive = hv->keyBlueActive = hv->keyRedActive = true;
+            h.step(2);
+            GameObject* bar = h.engine().scene().findPath("BossHealthBar/frame");
+            ASSERT_TRUE(bar);
+            bar->setActive(true);
+            h.engine().scene().findPath("Canvas/Awatar")->setActive(true);
+            const Rect b = bar->get<UIRect>()->screenRect();
+            for (const char* part : {"Canvas/hud", "Canvas/Awatar", "Canvas/mapBtn"}) {
+                const Rect r = h.engine().scene().findPath(part)->get<UIRect>()->screenRect();
+                const bool apart = r.x + r.w <= b.x || b.x + b.w <= r.x || r.y + r.h <= b.y || b.y + b.h <= r.y;
+                EXPECT_TRUE(apart) << part << " at x " << r.x << ".." << r.x + r.w << ", y " << r.y << ".." << r.y + r.h
+                                   << "; the bar at x " << b.x << ".." << b.x + b.w << ", y " << b.y << ".." << b.y + b.h;
+            }
+        }
+    }
+}

@@ -11,10 +11,12 @@
 #include "hero/CameraFollow.h"
 #include "hero/CameraSize.h"
 #include "hero/Jump.h"
+#include "hero/SceneRuller.h"
 #include "hero_lab.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame.h"
 #include "platform/render/pictures.h"
+#include "platform/services.h"
 
 using namespace ew;
 
@@ -123,6 +125,37 @@ TEST_F(HeroCamera, MainCameraStaysInsideTheRoomRectangle) {
     Vec3 p = aim({53, 136});
     EXPECT_EQ(p.x, 300) << "a target exactly on a bound leaves that axis alone";
     EXPECT_EQ(p.y, 100);
+}
+
+// The rectangle is for 16:9. A 4:3 screen (120 high, 160 a side across
+// instead of 213) may go 53 units further out to each side, so its view ends
+// where the 16:9 one does, on the room's walls and doors; a 21:9 screen keeps
+// the rectangle, and so does a centre held at one point (an arena).
+TEST_F(HeroCamera, NarrowScreensReachTheWallsAWideOneSees) {
+    struct Screen : Presenter {
+        float width;
+        explicit Screen(float w) : width(w) {}
+        Vec2 screenSize() const override { return {width, kScreenHeight}; }
+    };
+    struct Case { const char* name; float width; float minX, maxX; float target, want; } cases[] = {
+        {"4:3, past the left", 480, 53, 907, -100, 53 - 160.f / 3},
+        {"4:3, past the right", 480, 53, 907, 1000, 907 + 160.f / 3},
+        {"4:3, inside", 480, 53, 907, 300, 300},
+        {"21:9, past the left", 840, 53, 907, -100, 53},
+        {"4:3, held at one point", 480, 300, 300, -100, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lab.engine().setPresenter(std::make_unique<Screen>(c.width));
+        auto* ruller = lab.get<game::SceneRuller>("Main Camera");
+        ruller->minX = c.minX;
+        ruller->maxX = c.maxX;
+        lab.h.step(1);
+        lab.obj("CameraTarget")->get<game::CameraFollow>()->enabled = false;
+        lab.obj("CameraTarget")->setPosition(Vec3{c.target, 100, -10});
+        lab.h.step(1);
+        EXPECT_NEAR(camera().x, c.want, 1e-3);
+    }
 }
 
 TEST_F(HeroCamera, RoomCameraSize) {

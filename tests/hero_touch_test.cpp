@@ -101,6 +101,35 @@ TEST(HeroTouch, JoystickAndJumpButtonDriveTheHero) {
     EXPECT_NEAR(lab.body()->velocity().x, 0, 1e-3) << "finger off the stick";
 }
 
+// A thumb held on the stick through a door walks on in the next room (its
+// stick is new there, and the finger never went down on it); a finger that
+// slides onto the stick from the jump button is still not the stick's.
+TEST(HeroTouch, AThumbHeldOnTheStickThroughARoomChangeWalksOn) {
+    test::HeroLab lab(true);
+    ASSERT_TRUE(lab.start({100, 0}));
+    UiState& ui = lab.engine().presenter().ui();
+    const Vec2 stick{108, 68}, jump{588, 56};
+    ui.updatePointers({{1, stick}});
+    lab.h.step(2);
+    ASSERT_NEAR(lab.body()->velocity().x, 50, 1e-3);
+    ui.updatePointers({{1, stick}});  // held on: no longer "went down this frame"
+    ASSERT_TRUE(lab.load());          // the next room, the thumb still down
+    lab.hero()->setPosition(Vec2{100, 0});
+    lab.h.step(30);
+    EXPECT_NEAR(lab.body()->velocity().x, 50, 1e-3) << "walks on";
+    EXPECT_GT(lab.hero()->position().x, 110);
+
+    ui.updatePointers({});
+    lab.h.step(2);
+    ui.updatePointers({{2, jump}});
+    lab.h.step(2);
+    ui.updatePointers({{2, stick}});
+    lab.h.step(1);
+    ui.updatePointers({{2, stick}});
+    lab.h.step(5);
+    EXPECT_NEAR(lab.body()->velocity().x, 0, 1e-3) << "slid on from the jump button";
+}
+
 // Highest the feet get above the floor of the hero lab under a script that
 // starts once the hero stands.
 float jumpHeight(const char* script, bool touch) {
@@ -147,7 +176,8 @@ TEST(HeroTouch, AFingerRestingOnTheJumpButtonJumpsAsHighAsTheHeldKey) {
 }
 
 // What a keyboard player does with E at a chest or a statue, a touch player
-// does with the button that shows there; a keyboard game shows none.
+// does with the button that shows there; a keyboard game shows none. An
+// opened chest shows no button.
 TEST(HeroTouch, TheUseButtonOpensAChestAndTheSaveButtonSaves) {
     struct Case {
         const char* room;
@@ -181,8 +211,20 @@ TEST(HeroTouch, TheUseButtonOpensAChestAndTheSaveButtonSaves) {
             h.apply(tap);
             h.step(3);
             auto* hv = h.engine().scene().find("HeroVariables")->get<game::HeroVariables>();
-            if (std::string(c.at) == "Chest") EXPECT_TRUE(hv->whipActive) << "the whip's chest opened";
-            else EXPECT_EQ(h.engine().prefs().getString("roomname"), "scene_0") << "saved at the statue";
+            if (std::string(c.at) == "Chest") {
+                EXPECT_TRUE(hv->whipActive) << "the whip's chest opened";
+                // An open chest has nothing left to open: its button goes, and
+                // stays away when the hero comes to it again.
+                EXPECT_FALSE(control->activeSelf()) << "the use button stayed at the open chest";
+                GameObject* hero = h.engine().scene().find("Hero");
+                hero->setPosition(target->position().xy() + Vec2{120, -8});
+                h.step(10);
+                hero->setPosition(target->position().xy() + Vec2{0, -8});
+                h.step(10);
+                EXPECT_FALSE(control->activeSelf()) << "the use button came back at the open chest";
+            } else {
+                EXPECT_EQ(h.engine().prefs().getString("roomname"), "scene_0") << "saved at the statue";
+            }
         }
     }
 }

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "enemies_lab.h"
 #include "hero/MobileBehavior.h"
 #include "hero_lab.h"
+#include "platform/headless/harness.h"
 #include "platform/render/ui.h"
 #include "state/RestartGame.h"
 #include "state/gameOverBehavior.h"
@@ -29,13 +31,18 @@ bool shown(Engine& e, const char* path) {
 }
 
 // Each way in opens the map and the same way closes it: time and the touch
-// controls come back as they were.
+// controls come back as they were. A finger that goes down and up within one
+// frame on the map button opens the map, and is not also taken by the close
+// button that comes up where it tapped.
 TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
     struct Way {
         const char* name;
         bool key;  // a plain key; otherwise a pad button
         const char* input;
-    } ways[] = {{"map button", false, nullptr}, {"Tab", true, "tab"}, {"M", true, "m"}, {"pad Back", false, "back"}};
+        bool tap = false;  // a finger down and up in one frame on the button
+        const char* hint = "Tap the map button";  // how the map screen says to go back
+    } ways[] = {{"map button", false, nullptr}, {"Tab", true, "tab", false, "Tab or M"}, {"M", true, "m", false, "Tab or M"},
+                {"pad Back", false, "back", false, "Back:"}, {"a quick tap", false, nullptr, true}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         test::HeroLab lab(true);
@@ -47,6 +54,19 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         lab.get<MobileBehavior>("Canvas")->showUIStuff();
         ASSERT_TRUE(shown(e, "Canvas/shootBtn"));
         auto press = [&] {
+            if (way.tap) {
+                GameObject* b = e.scene().findPath(canvasOf(e).map_active ? "Canvas/mapScreen/closeBtn" : "Canvas/mapBtn");
+                const Rect r = b->get<UIRect>()->screenRect();
+                ScriptEvent finger;
+                finger.kind = ScriptEvent::Kind::Finger;
+                finger.finger = 1;
+                finger.point = {r.x + r.w / 2, r.y + r.h / 2};
+                lab.h.apply(finger);
+                finger.touch = ScriptEvent::Touch::Up;
+                lab.h.apply(finger);
+                lab.h.step(2);
+                return;
+            }
             if (!way.input) {
                 lab.get<UIButton>(canvasOf(e).map_active ? "Canvas/mapScreen/closeBtn" : "Canvas/mapBtn")->click();
                 lab.h.step(1);
@@ -63,6 +83,8 @@ TEST(PauseMap, OpeningStopsTimeAndHidesTheControlsAndClosingBringsThemBack) {
         EXPECT_TRUE(canvasOf(e).map_active);
         EXPECT_EQ(e.time().timeScale, 0.f);
         EXPECT_TRUE(shown(e, "Canvas/mapScreen"));
+        const std::string hint = lab.get<UIText>("Canvas/mapScreen/hint")->text;
+        EXPECT_EQ(hint.rfind(way.hint, 0), 0u) << hint;
         for (const char* c : {"Canvas/joystick", "Canvas/jumpBtn", "Canvas/shootBtn", "Canvas/mapBtn"})
             EXPECT_FALSE(shown(e, c)) << c;
         EXPECT_EQ(lab.get<UIImage>("Canvas/mapScreen/itemsPanel/slot0/item0")->picture.path, "art/items/whip.svg");
@@ -156,6 +178,16 @@ TEST(GameOver, TheScreenComesUpAndRestartResumesTheLastSave) {
 }
 
 TEST(GameOver, TheRestartPanelsKeyAndTheMainMenuButton) {
+    {
+        // The panel's hint names the way to restart on the device in hand.
+        Fallen f(true);
+        const UIText* hint = f.lab.get<UIText>("Canvas/gameOver/restart/restartButtons/panel/hint");
+        for (auto [device, says] : {std::pair{"gamepad", "A: restart"}, {"touch", "Tap Restart"}, {"keys", "R: restart"}}) {
+            f.e.input().setLastDevice(device);
+            f.lab.h.step(1);
+            EXPECT_EQ(hint->text.rfind(says, 0), 0u) << device << ": " << hint->text;
+        }
+    }
     {
         Fallen f(true);
         f.lab.h.input().keys.insert("r");

@@ -293,6 +293,39 @@ TEST(Lift, ThePuppetHallsLiftCarriesTheHeroUp) {
     EXPECT_EQ(lab.h.engine().currentRoom(), "scene_18");
 }
 
+// Every built lift stands on its room's floor and is walked onto and off
+// again from either side, by the hero and by the cat, from wherever the walk
+// began (the steps reach the plank at any fraction of a unit): its plank
+// never stands in the way as a step.
+TEST(Lift, EveryLiftIsWalkedOverFromBothSides) {
+    for (const char* room : {"scene_9", "scene_41"}) {
+        for (const char* form : {"Hero", "Cat"}) {
+            for (float dir : {1.f, -1.f}) for (float frac : {0.f, 0.34f, 0.66f}) {
+                SCOPED_TRACE(std::string(room) + " " + form + (dir > 0 ? " eastward from " : " westward from ") +
+                             std::to_string(frac));
+                FireLab lab;
+                ASSERT_TRUE(lab.h.loadRoom(room));
+                test::storySeen(lab.h.engine());
+                ASSERT_TRUE(lab.h.loadRoom(room));
+                lab.h.step(3);
+                GameObject* platform = lab.obj("Lift/liftPlatform");
+                GameObject* body = lab.h.engine().scene().findAny(form);
+                ASSERT_TRUE(platform && body);
+                if (body != lab.hero()) {
+                    lab.hero()->setActive(false);
+                    body->setActive(true);
+                }
+                const float x0 = platform->position().x - dir * 48 + frac;
+                body->setPosition(Vec2{x0, 66});
+                lab.h.step(20);
+                lab.h.input().forcedAxes["Horizontal"] = dir;
+                lab.h.step(150);  // 96 units at the walk, with time to spare
+                EXPECT_GT(dir * (body->position().x - x0), 90.f) << "stopped at x " << body->position().x;
+            }
+        }
+    }
+}
+
 // Every lift of the game whose room is built, arriving: the next room reads
 // "roomId" = the lift's room plus 19 and puts the hero standing on the entry
 // point that the numbers call for. A lift to a room not built is not offered.

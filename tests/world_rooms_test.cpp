@@ -3,6 +3,7 @@
 // every gate of the built rooms landing the hero at the right entry point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -11,11 +12,13 @@
 
 #include "game/game.h"
 #include "hero/PlayerMovement.h"
+#include "hero/SceneRuller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/ui.h"
 #include "state/HeroVariables.h"
@@ -383,6 +386,41 @@ TEST(WorldRooms, EveryRoomLoadsWithoutAnError) {
             if (line.rfind("error: ", 0) == 0 && line.find("rooms/") != std::string::npos) errors.push_back(line);
         EXPECT_TRUE(errors.empty()) << room << ": " << (errors.empty() ? "" : errors.front());
     }
+}
+
+// Every built room with a camera rectangle shows only its own stone: the
+// view at the rectangle's corners stays inside the room's tile grid on the
+// widest screen (21:9; a narrower one, its camera reaching as far as a 16:9
+// view does, sees less).
+TEST(WorldRooms, EveryRoomsCameraKeepsTheViewInsideItsStone) {
+    GameRun run("scene_0");
+    int rooms = 0;
+    for (const std::string& name : run.engine().rooms().roomNames()) {
+        if (name.rfind("scene_", 0) != 0) continue;
+        ASSERT_TRUE(test::openUnwarped(run.engine(), name)) << name;
+        run.frames(1);
+        GameObject* cam = run.find("Main Camera");
+        SceneRuller* ruller = cam ? cam->get<SceneRuller>() : nullptr;
+        Camera* lens = cam ? cam->get<Camera>() : nullptr;
+        TileCollider2D* tiles = nullptr;
+        GameObject* grid = nullptr;
+        for (auto& root : run.engine().scene().roots())
+            root->visit([&](GameObject& o) {
+                if (auto* t = o.get<TileCollider2D>(); t && !tiles) tiles = t, grid = &o;
+            });
+        if (!ruller || !lens || !tiles || ruller->minX < -10000) continue;
+        ++rooms;
+        size_t cols = 0;
+        for (const std::string& row : tiles->cells) cols = std::max(cols, row.size());
+        const Vec2 lo = grid->position().xy() + tiles->offset;
+        const Vec2 hi = lo + Vec2{float(cols), float(tiles->cells.size())} * tiles->tileSize;
+        const float halfHigh = lens->orthographicSize, halfWide = halfHigh * 21 / 9;
+        EXPECT_GE(ruller->minX - halfWide, lo.x) << name << ": the view passes the stone on the left";
+        EXPECT_LE(ruller->maxX + halfWide, hi.x) << name << ": the view passes the stone on the right";
+        EXPECT_GE(ruller->minY - halfHigh, lo.y) << name << ": the view passes the stone below";
+        EXPECT_LE(ruller->maxY + halfHigh, hi.y) << name << ": the view passes the stone above";
+    }
+    EXPECT_GT(rooms, 30);
 }
 
 TEST(WorldRooms, TheGameOpensFromTheBootRoomIntoTheCatacombs) {

@@ -19,11 +19,20 @@ void ChestBehavior::onStart() {
     if (HeroVariables* hv = heroVariables(variables)) mobile = hv->mobileUI;
 }
 
+namespace {
+ChestManager* roomChest(const Behaviour& b) {
+    GameObject* o = b.find("Chest");
+    return o ? o->get<ChestManager>() : nullptr;
+}
+}  // namespace
+
 void ChestBehavior::onTriggerEnter(GameObject& other) {
     // Only the hero form opens chests; the cat cannot.
     if (other.tag != "Player" || other.name != "Hero") return;
     nearChest = true;
-    if (mobile && button) button->setActive(true);
+    // An open chest has nothing to open: no button for it.
+    ChestManager* chest = roomChest(*this);
+    if (mobile && button && !(chest && chest->opened)) button->setActive(true);
 }
 
 void ChestBehavior::onTriggerExit(GameObject& other) {
@@ -49,10 +58,10 @@ void ChestBehavior::fixedUpdate() {
     if (down) handled_ = true;
     if (!down && !pressed_) return;
     pressed_ = false;
-    GameObject* chestObject = find("Chest");
-    ChestManager* chest = chestObject ? chestObject->get<ChestManager>() : nullptr;
+    ChestManager* chest = roomChest(*this);
     if (!chest || !nearChest) return;
     chest->openByName();  // a name no chest knows does nothing
+    if (chest->opened && button) button->setActive(false);
 }
 
 }  // namespace ew::game

@@ -67,13 +67,13 @@ void Input::beginFrame(const RawInput& raw) {
     touchBefore_ = std::move(touchNow_);
     touchNow_.clear();
     if (newlyHeld(now_.keys, before_.keys)) {
-        lastDevice_ = "keys";
+        setLastDevice("keys");
         return;
     }
     bool pad = newlyHeld(now_.padButtons, before_.padButtons);
     for (const auto& [name, b] : bindings_.axes)
         if (!pad && stick(b, now_.padAxes) != 0) pad = true;
-    if (pad) lastDevice_ = "gamepad";
+    if (pad) setLastDevice("gamepad");
 }
 
 float Input::axis(std::string_view name) const {

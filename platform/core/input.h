@@ -92,7 +92,9 @@ public:
     // A key pressed makes it "keys"; a pad button pressed or a stick pushed
     // past its dead zone makes it "gamepad"; otherwise it stays.
     const std::string& lastDevice() const { return lastDevice_; }
-    void setLastDevice(std::string d) { lastDevice_ = std::move(d); }
+    void setLastDevice(std::string d) { lastDevice_ = std::move(d); deviceUsed_ = true; }
+    // Whether any of the above has happened yet (before it, "keys" is only the default).
+    bool deviceUsed() const { return deviceUsed_; }
 
 private:
     bool held(const RawInput& raw, const std::set<std::string>& touch, std::string_view name) const;
@@ -100,6 +102,7 @@ private:
     RawInput now_, before_;
     std::set<std::string> touchNow_, touchBefore_;
     std::string lastDevice_ = "keys";
+    bool deviceUsed_ = false;
 };
 
 }  // namespace ew

@@ -149,7 +149,8 @@ bool UIButton::trackPointers(const UiState& st) {
         return true;
     }
     for (const ScreenPointer& p : st.pointers) {
-        if (!p.pressed || !rect->contains(p.position)) continue;
+        if (!p.pressed || st.pressTaken.count(p.id) || !rect->contains(p.position)) continue;
+        st.pressTaken.insert(p.id);
         engine().input().setLastDevice("touch");
         if (p.released) {  // down and up between two frames: a tap, held for this one frame
             press();
@@ -197,9 +198,11 @@ void UIJoystick::trackPointers(const UiState& st) {
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     float travel = radius > 0 ? radius : r.w / 2;
     const auto& pointers = st.pointers;
+    const bool fresh = engine().time().frameCount <= shownFrame_ + 1;
     if (!held()) {
         for (const ScreenPointer& p : pointers)
-            if (p.pressed && p.down && rect->contains(p.position)) {
+            if ((p.pressed || fresh) && p.down && !st.pressTaken.count(p.id) && rect->contains(p.position)) {
+                st.pressTaken.insert(p.id);
                 pointer_ = p.id;
                 engine().input().setLastDevice("touch");
                 break;
@@ -221,6 +224,8 @@ void UIJoystick::trackPointers(const UiState& st) {
     Horizontal = std::fabs(v.x) < deadZone ? 0 : std::clamp(v.x, -1.f, 1.f);
     Vertical = std::fabs(v.y) < deadZone ? 0 : std::clamp(v.y, -1.f, 1.f);
 }
+
+void UIJoystick::onEnable() { shownFrame_ = engine().time().frameCount; }
 
 void UIJoystick::onDisable() {
     pointer_ = kNoPointer;
@@ -342,6 +347,7 @@ void trackPointers(Engine& engine) {
     UiState& st = engine.presenter().ui();
     // No finger on the screen and none held last frame: nothing to hand out.
     if (st.pointers.empty() && !st.controlsHeld) return;
+    st.pressTaken.clear();
     std::set<std::string> held;
     bool anyHeld = false;
     engine.scene().forEachBehaviour([&](Behaviour& b) {

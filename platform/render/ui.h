@@ -142,14 +142,19 @@ public:
     Vec2 knobOffset() const { return knob_; }  // units from the centre
     bool held() const { return pointer_ != kNoPointer; }
 
+    void onEnable() override;
     void onDisable() override;
     // This frame's pointers (ui::trackPointers): takes a finger, moves the knob.
+    // A finger that went down on it is taken; so is one already resting on it
+    // when the stick first tracks after it is shown (a thumb held on the
+    // stick through a door into the next room, or while the map was open).
     void trackPointers(const UiState& st);
 
 private:
     static constexpr int64_t kNoPointer = INT64_MIN;
     int64_t pointer_ = kNoPointer;
     Vec2 knob_;
+    uint64_t shownFrame_ = 0;  // the frame it was shown in: a resting finger is taken then and the next
 };
 
 namespace ui {
