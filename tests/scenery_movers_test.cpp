@@ -262,6 +262,7 @@ TEST_F(SceneryTest, TheWaterSurfaceRunsThroughItsPicturesAndTheDeepWaterStays) {
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], "art/sewers.svg#water_" + std::to_string((i + (seen[0].back() - '1')) % 4 + 1)) << i;
     for (size_t i = 2; i < since.size(); ++i) EXPECT_NEAR(since[i] - since[i - 1], 0.18, 1.0 / 60 + 1e-3) << i;
+}
 
 TEST_F(SceneryTest, TorchLightBreathesWithinItsRangeInStepsAndNotInStepWithItsNeighbour) {
     GameObject* near = obj("torch_near");
