@@ -25,8 +25,9 @@ void bossMonkBehavior::declare(TypeBuilder<bossMonkBehavior>& t) {
         .field("onAttack", &M::onAttack)
         .field("vulnerable", &M::vulnerable)
         .field("blowEffect", &M::blowEffect)
-        .field("dash", &M::dash);
-    t.op("battleMode", &M::battleMode).op("soundDash", &M::soundDash);
+        .field("dash", &M::dash)
+        .field("scream", &M::scream);
+    t.op("battleMode", &M::battleMode).op("soundDash", &M::soundDash).op("soundScream", &M::soundScream);
 }
 
 void bossMonkBehavior::onStart() {
@@ -37,6 +38,7 @@ void bossMonkBehavior::onStart() {
 }
 
 void bossMonkBehavior::soundDash() { playOwn(dash); }
+void bossMonkBehavior::soundScream() { playOwn(scream); }
 
 void bossMonkBehavior::battleMode() { startSequence(activateBoss()); }
 
@@ -47,6 +49,7 @@ Sequence bossMonkBehavior::activateBoss() {
     co_await wait(1.0);
     activated_ = true;
     setAnimState(kRest);
+    soundScream();
     holdHero(false);
     onAttack = false;
     startSequence(choicePlaceAndFace());

@@ -1,6 +1,7 @@
 #pragma once
 // The monk of "scene_boss_monk" (the object named "Boss"). Woken by its room's
-// dialog or the arena trigger, it goes round one cycle of 8 s until it falls:
+// dialog or the arena trigger, it cries out (`scream`) as the fight starts and
+// goes round one cycle of 8 s until it falls:
 //
 //   rest      1 s   AnimState 1, harmless
 //   wait      3 s   then it vanishes and appears at one of the `target` places,
@@ -36,9 +37,11 @@ public:
     bool vulnerable = false;         // blows count
     ObjectRef blowEffect;            // the burst at its feet
     ClipRef dash;                    // the charge's sound
+    ClipRef scream;                  // its cry as the fight starts
 
     void battleMode();
     void soundDash();
+    void soundScream();
     bool fighting() const override { return activated_; }
 
     void onStart() override;

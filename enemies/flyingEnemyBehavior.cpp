@@ -92,7 +92,7 @@ void flyingEnemyBehavior::onTriggerEnter(GameObject& other) {
     if (lifes < 2) {  // lifes - 1 would be below 1: the blow is lethal
         lifes = 0;
         dead = true;
-        burstApart(engine(), object(), heroVariables(variables), pool);
+        burstApart(engine(), object(), heroVariables(variables), pool, &HeroVariables::soundEnemyDeath);
         return;
     }
     soundHit();

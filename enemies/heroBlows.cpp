@@ -28,8 +28,8 @@ void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef&
     playEffect(hv, fx, audio, hit);
 }
 
-void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool) {
-    if (hv) hv->soundExplosion();
+void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool, void (HeroVariables::*sound)()) {
+    if (hv) (hv->*sound)();
     if (pool) pool->createExplosion(&self);
     if (hv && hv->specialFX) emitScreenRipple(engine, self.position().xy());
     engine.scene().destroy(&self);

@@ -28,9 +28,11 @@ void playHitSound(HeroVariables* hv, bool& fx, GameObject* audio, const ClipRef&
 // sees the world point; nothing without them.
 void emitScreenRipple(Engine& engine, Vec2 world);
 
-// The end of a struck thing: the explosion sound, an explosion from the pool
-// where it stood, a screen ripple there when specialFX is on, and it is destroyed.
-void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool);
+// The end of a struck thing: its sound through the game state (`sound`: the
+// enemy's death for enemies, the explosion for the rest), an explosion from the
+// pool where it stood, a screen ripple there when specialFX is on, and it is
+// destroyed.
+void burstApart(Engine& engine, GameObject& self, HeroVariables* hv, ObjectPool* pool, void (HeroVariables::*sound)());
 
 // A breaking block is no big moment: the explosion sound, an explosion, its
 // chips thrown out and a small shake of the view, never a ripple; it is destroyed.

@@ -142,7 +142,7 @@ void shootingEnemyBehavior::onTriggerEnter(GameObject& other) {
     ObjectPool* pool = poolObj ? poolObj->get<ObjectPool>() : nullptr;
     if (other.tag != "Weapon" || dead) return;
     if (lifes < 2) {  // lifes - 1 would be below 1: the blow is lethal
-        if (HeroVariables* hv = heroVariables(variables)) hv->soundExplosion();
+        if (HeroVariables* hv = heroVariables(variables)) hv->soundEnemyDeath();
         lifes = 0;
         dead = true;
         if (pool) pool->createExplosion(&object());

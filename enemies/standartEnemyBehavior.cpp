@@ -49,7 +49,7 @@ void standartEnemyBehavior::onTriggerEnter(GameObject& other) {
 void standartEnemyBehavior::die(ObjectPool* pool) {
     lifes = 0;
     dead = true;
-    burstApart(engine(), object(), heroVariables(variables), pool);
+    burstApart(engine(), object(), heroVariables(variables), pool, &HeroVariables::soundEnemyDeath);
 }
 
 }  // namespace ew::game

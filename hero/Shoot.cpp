@@ -55,7 +55,10 @@ void Shoot::spellAttack() {
 Sequence Shoot::cast() {
     co_await wait(0.2);
     timeElapsed = 0;
-    if (!obstacle) CreateProjectile(croschair.get());
+    if (!obstacle) {
+        CreateProjectile(croschair.get());
+        if (auto* sound = object().get<soundBehavior>()) sound->soundFireball();
+    }
     if (GameObject* flash = effect.get()) {
         if (croschair) flash->setPosition(croschair->position());
         // A flash still showing from the last cast starts over.
@@ -79,7 +82,8 @@ void Shoot::touchShoot() {
     if (timeElapsed > shootDelay) {
         timeElapsed = 0;
         CreateProjectile(croschair.get());
-        if (auto* sound = object().get<soundBehavior>()) sound->soundShoot();
+        // No whip on this button: the fireball's own sound, not the lash's crack.
+        if (auto* sound = object().get<soundBehavior>()) sound->soundFireball();
     }
 }
 

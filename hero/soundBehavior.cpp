@@ -15,11 +15,15 @@ void soundBehavior::declare(TypeBuilder<soundBehavior>& t) {
         .field("steps", &S::steps)
         .field("jump", &S::jump)
         .field("dash", &S::dash)
-        .field("shoot", &S::shoot);
+        .field("shoot", &S::shoot)
+        .field("land", &S::land)
+        .field("fireball", &S::fireball);
     t.op("soundSteps", &S::soundSteps)
         .op("soundJump", &S::soundJump)
         .op("soundDash", &S::soundDash)
-        .op("soundShoot", &S::soundShoot);
+        .op("soundShoot", &S::soundShoot)
+        .op("soundLand", &S::soundLand)
+        .op("soundFireball", &S::soundFireball);
 }
 
 void soundBehavior::onStart() {
@@ -43,5 +47,12 @@ void soundBehavior::soundSteps() { play(audio_f, steps); }
 void soundBehavior::soundJump() { play(audio_f, jump); }
 void soundBehavior::soundDash() { play(audio_f, dash); }
 void soundBehavior::soundShoot() { play(audio_s, shoot); }
+void soundBehavior::soundLand() { play(audio_f, land); }
+
+void soundBehavior::soundFireball() {
+    // Over the crack, not instead of it: the shot player keeps the whip's clip.
+    if (!fx || !audio_s) return;
+    if (auto* src = audio_s->get<AudioSource>()) src->playOneShot(fireball);
+}
 
 }  // namespace ew::game

@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "scenery/AmbientLoop.h"
 #include "scenery/AnimStarfield.h"
 #include "scenery/AnimatedTiles.h"
 #include "scenery/CharFloatingEffect.h"
@@ -25,6 +26,7 @@ void registerSceneryTypes(Registry& r) {
     r.add<torchBehavior>("torchBehavior");
     r.add<AnimatedTiles>("AnimatedTiles");
     r.add<LightFlicker>("LightFlicker");
+    r.add<AmbientLoop>("AmbientLoop");
 }
 
 }  // namespace ew::game

@@ -211,6 +211,8 @@ void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
         .field("open", &HV::open)
         .field("morph", &HV::morph)
         .field("backpack", &HV::backpack)
+        .field("enemyDeath", &HV::enemyDeath)
+        .field("fanfare", &HV::fanfare)
         .field("gameTimer", &HV::gameTimer)
         .field("activeTimer", &HV::activeTimer)
         .field("door_trig_1", &HV::door_trig_1)
@@ -259,6 +261,8 @@ void HeroVariables::declare(TypeBuilder<HeroVariables>& t) {
         .op("soundOpen", &HV::soundOpen)
         .op("soundMorph", &HV::soundMorph)
         .op("soundInventory", &HV::soundInventory)
+        .op("soundEnemyDeath", &HV::soundEnemyDeath)
+        .op("soundFanfare", &HV::soundFanfare)
         .op("playBGMain", &HV::playBGMain)
         .op("bgFadeIn", &HV::bgFadeIn)
         .op("bgFadeOut", &HV::bgFadeOut);
@@ -512,6 +516,8 @@ void HeroVariables::soundCollected() { playEffect(collected); }
 void HeroVariables::soundOpen() { playEffect(open); }
 void HeroVariables::soundMorph() { playEffect(morph); }
 void HeroVariables::soundInventory() { playEffect(backpack); }
+void HeroVariables::soundEnemyDeath() { playEffect(enemyDeath); }
+void HeroVariables::soundFanfare() { playEffect(fanfare); }
 
 void HeroVariables::playBGMain() {
     AudioSource* music = player(backgroundMusic);

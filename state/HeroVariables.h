@@ -81,6 +81,8 @@ public:
         bgBossfight_ex, desicion, truth;
     // Effect clips of the sound operations.
     ClipRef damage, explode, jump, collected, open, morph, backpack;
+    ClipRef enemyDeath;  // an enemy falling apart (blocks, torches and bosses explode)
+    ClipRef fanfare;     // a chest's ability, key or potion taken (maps are "collected")
 
     // Game timer.
     int32_t gameTimer = 0;
@@ -118,6 +120,8 @@ public:
     void soundOpen();
     void soundMorph();
     void soundInventory();
+    void soundEnemyDeath();
+    void soundFanfare();
 
     void playBGMain();
     void bgFadeIn();

@@ -12,6 +12,7 @@
 #include "hero/WhipAttack.h"
 #include "hero/whipCollider.h"
 #include "platform/render/animator.h"
+#include "tests/recording_audio.h"
 
 using namespace ew;
 using namespace ew::test;
@@ -221,6 +222,57 @@ TEST_F(AttackTest, TheShootButtonTakesThePoseEvenWhenItCannotCastYet) {
     lab.state()->death = true;
     s->touchShoot();
     EXPECT_EQ(lab.out("Fireball"), 0);
+}
+
+// The stroke cracks at once; the fireball's roar comes with the fireball, 0.2 s
+// later, over the crack; the shoot button's fireball has its roar and no
+// crack; a blocked cast and effects switched off are silent.
+TEST_F(AttackTest, TheWhipCracksAndEachFireballRoarsAsItLeaves) {
+    std::vector<RecordingAudio::Play> plays;
+    auto audio = std::make_unique<RecordingAudio>();
+    audio->log = &plays;
+    lab.h.engine().setAudio(std::move(audio));
+    auto count = [&](const char* clip) {
+        return std::count_if(plays.begin(), plays.end(), [&](auto& p) { return p.clip == clip; });
+    };
+    lab.state()->spellActive = true;
+    lab.h.step(30);
+    press();
+    EXPECT_EQ(count("sound/shoot.wav"), 1);
+    EXPECT_EQ(count("sound/fireball.wav"), 0);
+    for (int f = 0; f < 30 && fireballs() == 0; ++f) {
+        EXPECT_EQ(count("sound/fireball.wav"), 0);
+        lab.h.step(1);
+    }
+    EXPECT_EQ(count("sound/fireball.wav"), 1) << "as the fireball leaves";
+
+    lab.h.step(60);
+    plays.clear();
+    spell()->touchShoot();
+    EXPECT_EQ(count("sound/fireball.wav"), 1);
+    EXPECT_EQ(count("sound/shoot.wav"), 0);
+
+    // Nose to the left wall: the crack, the flash, no fireball and no roar.
+    lab.h.step(60);
+    lab.hero()->setPosition(Vec2{-136, 0});
+    lab.hero()->localScale = {-1, 1, 1};
+    lab.h.step(20);
+    plays.clear();
+    press();
+    lab.h.step(30);
+    EXPECT_EQ(count("sound/shoot.wav"), 1);
+    EXPECT_EQ(count("sound/fireball.wav"), 0);
+
+    lab.h.step(60);
+    lab.state()->fxActive = false;
+    lab.hero()->setPosition(Vec2{0, 0});
+    lab.hero()->localScale = {1, 1, 1};
+    lab.h.step(20);
+    plays.clear();
+    press();
+    lab.h.step(30);
+    spell()->touchShoot();
+    EXPECT_TRUE(plays.empty());
 }
 
 TEST_F(AttackTest, ADestroyedStrikingAreaIsMadeAgainForTheNextStroke) {

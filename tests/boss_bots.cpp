@@ -67,7 +67,23 @@ void monkBot(Player& p) {
 // at once if her sweep comes high.
 void spiderBot(Player& p) {
     Harness& h = p.h;
-    if (h.engine().currentRoom() != "scene_boss_spider") {
+    const std::string room = h.engine().currentRoom();
+    if (room == "scene_36") {
+        // The threshold: over the water, the skeleton whipped out of the way,
+        // through the blue lock's bars and into the door to the lair.
+        GameObject* skel = h.engine().scene().findAny("skeleton_threshold");
+        const float sx = skel && skel->activeInHierarchy() ? skel->position().x : 1e9f;
+        if (sx < 1e8f && sx - p.x() < 64 && sx - p.x() > -16 && p.standing()) {
+            p.strikeAt(sx);
+        } else if (p.x() > 296 && p.x() < 316 && p.standing()) {
+            p.bot.axis(1);
+            p.jumpNow();
+        } else {
+            p.walkTo(1000);
+        }
+        return;
+    }
+    if (room != "scene_boss_spider") {
         p.walkTo(1000);  // east through the lair
         return;
     }

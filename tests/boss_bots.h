@@ -100,7 +100,7 @@ struct Player {
 };
 
 // Per frame, after Player::tick: the monk's fight from the cloister (walking
-// west into his arena) to his death chain, and the spider's from her lair.
+// west into his arena) to his death chain, and the spider's from her threshold (scene_36).
 void monkBot(Player& p);
 void spiderBot(Player& p);
 

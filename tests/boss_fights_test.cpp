@@ -25,6 +25,7 @@
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
+#include "platform/render/audio_source.h"
 #include "state/HeroVariables.h"
 #include "tests/boss_bots.h"
 #include "tests/walker.h"
@@ -118,8 +119,8 @@ TEST(BossWarp, TheChamberAndTheLairWarpToTheirFightsOnlyWhileTheBossLives) {
 // ---------------------------------------------------------------------------
 // The monk
 
-// The monk waits through the whole dialog; its closing wakes him, and the
-// arena trigger is put away so that he cannot be woken twice.
+// The monk waits through the whole dialog; its closing wakes him with his cry,
+// and the arena trigger is put away so that he cannot be woken twice.
 TEST(BossMonk, TheFightStartsWhenTheArenaDialogCloses) {
     Arena a("scene_boss_monk", false);
     bossMonkBehavior* m = monk(a.h);
@@ -142,6 +143,7 @@ TEST(BossMonk, TheFightStartsWhenTheArenaDialogCloses) {
     a.seconds(1.1);
     EXPECT_TRUE(m->fighting());
     EXPECT_FALSE(a.h.engine().scene().find("Hero")->get<PlayerMovement>()->onhold);
+    EXPECT_EQ(m->audio->get<AudioSource>()->clip.path, "sound/boss_monk_scream.wav") << "his cry as he wakes";
 }
 
 // One cycle sampled every frame: blows count only in the 1.4 s opening, and
@@ -351,14 +353,18 @@ struct Fight {
     const char* after;
     bool HeroVariables::*beaten;
     int frames;
+    std::vector<std::string> way;  // the rooms the hero passes, in order, from the save's to `after`
 };
 const Fight kMonk{"boss_monk_win.txt", "boss_monk.save.json", "scene_boss_monk", "scene_17",
-                  &HeroVariables::bossMonkDefeated, 60 * 150};
+                  &HeroVariables::bossMonkDefeated, 60 * 150,
+                  {"scene_18", "scene_17_bossfight", "scene_boss_monk", "scene_17"}};
 const Fight kSpider{"boss_spider_win.txt", "boss_spider.save.json", "scene_boss_spider", "scene_37",
-                    &HeroVariables::bossSpiderDefeated, 60 * 180};
+                    &HeroVariables::bossSpiderDefeated, 60 * 200,
+                    {"scene_36", "scene_37_bossfight", "scene_boss_spider", "scene_37"}};
 
 struct Outcome {
     std::string room;
+    std::vector<std::string> rooms;  // every room the game was in, in order
     bool beaten = false;
     int hearts = 0, totalHearts = 0, hurts = 0;
     bool died = false;
@@ -378,6 +384,7 @@ Outcome play(const Fight& fight, const std::vector<ScriptEvent>* replay, const s
     for (int f = 0; f < fight.frames; ++f) {
         if (!replay && p.tick() && h.engine().scene().find("HeroVariables")) brain(p);
         h.step(1);
+        if (out.rooms.empty() || out.rooms.back() != h.engine().currentRoom()) out.rooms.push_back(h.engine().currentRoom());
         HeroVariables* hv = state(h);
         if (!hv) continue;
         if (lastHearts >= 0 && hv->hearts < lastHearts) ++out.hurts;
@@ -425,6 +432,11 @@ void replayWins(const Fight& fight, const std::function<void(Player&)>& brain, c
     auto rec = walk::readRecording(fight.file);
     ASSERT_TRUE(rec);
     Outcome o = play(fight, &rec->events, brain, nullptr);
+    // The way, room after room (a room that warps on at once may come between).
+    size_t next = 0;
+    for (const std::string& r : o.rooms)
+        if (next < fight.way.size() && r == fight.way[next]) ++next;
+    EXPECT_EQ(next, fight.way.size()) << "the way stopped before " << (next < fight.way.size() ? fight.way[next] : "");
     EXPECT_EQ(o.room, fight.after);
     EXPECT_TRUE(o.beaten);
     EXPECT_FALSE(o.died);
@@ -443,10 +455,11 @@ TEST(BossFights, TheMonkBotWinsTheFight) {
 
 TEST(BossFights, TheSpiderBotWinsTheFight) {
     replayWins(kSpider, spiderBot,
-               "# The spider beaten by a bot (tests/boss_fights_test.cpp records it): from a save in her lair\n"
-               "# (scene_37, which warps to its fight) with the whip, east into her cistern; the dialog read, it\n"
-               "# whips her at the floor corner she comes down to, takes the middle ledge when she screams, and\n"
-               "# drops off it when her sweep comes high.\n");
+               "# The spider beaten by a bot (tests/boss_fights_test.cpp records it): from a save at the statue of\n"
+               "# her threshold (scene_36) with the whip and the blue key, east over the water, the skeleton\n"
+               "# whipped, through the blue lock's bars and the door into her lair (scene_37, which warps to its\n"
+               "# fight) and on into her cistern; the dialog read, it whips her at the floor corner she comes\n"
+               "# down to, takes the middle ledge when she screams, and drops off it when her sweep comes high.\n");
 }
 
 // A death in the arena: the monk's charge, met on the floor again and again,
@@ -454,7 +467,7 @@ TEST(BossFights, TheSpiderBotWinsTheFight) {
 // at the cloister's statue, and the monk is still there to fight.
 TEST(BossFights, ADeathInTheArenaRestartsAtTheLastStatue) {
     const Fight lose{"boss_monk_lose.txt", "boss_monk.save.json", "scene_boss_monk", "scene_18",
-                     &HeroVariables::bossMonkDefeated, 60 * 60};
+                     &HeroVariables::bossMonkDefeated, 60 * 60, {}};
     auto brain = [](Player& p) {
         Harness& h = p.h;
         if (h.engine().currentRoom() != "scene_boss_monk") {

@@ -8,8 +8,8 @@
 // the walk as input scripts for the keys, the pad and touch; each replay
 // must end the same way. Also the
 // bell loft's crawl-way (scene_31) to the third heart potion, which only the
-// hero takes from its chest, and the sunken ossuary's drain (scene_53), shut
-// while the lower passage is not built, which the cat climbs out of again.
+// hero takes from its chest, and the sunken ossuary's drain (scene_53), which
+// drops the cat into the lower passage (scene_43).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -204,7 +204,7 @@ TEST(CatacombCat, TheBellLoftsCrawlWayLeadsTheCatToTheThirdPotion) {
     EXPECT_EQ(h.engine().currentRoom(), "scene_31");
 }
 
-TEST(CatacombCat, TheSunkenOssuarysDrainStaysShutAndTheCatClimbsBackOut) {
+TEST(CatacombCat, TheSunkenOssuarysDrainDropsTheCatIntoTheLowerPassage) {
     Harness h(Harness::Options{"", "", 0x53}, registerGameTypes);
     h.engine().log().quiet = true;
     ASSERT_NO_FATAL_FAILURE(enterAsCatOwner(h, "scene_53"));
@@ -214,11 +214,12 @@ TEST(CatacombCat, TheSunkenOssuarysDrainStaysShutAndTheCatClimbsBackOut) {
     // (752..880, 16 high) into its shaft (832..864).
     ASSERT_TRUE(walker.cross({{Move::Walk, 900}, {Move::Morph, 900}, {Move::Drop, 720}}, std::nullopt)) << where(h.engine());
     EXPECT_NEAR(walk::hero(h.engine())->position().y, 64, 1) << where(h.engine());
-    ASSERT_TRUE(walker.intoShut({}, "drain_down")) << where(h.engine());
-    GameObject* cat = walk::hero(h.engine());
-    EXPECT_LT(cat->position().y, 40) << where(h.engine());
-    // Out of the shaft to the west and back to the nave's floor.
-    ASSERT_TRUE(walker.cross({{Move::Jump, 846}, {Move::Walk, 700}}, std::nullopt)) << where(h.engine());
-    EXPECT_NEAR(cat->position().y, 64, 1) << where(h.engine());
-    EXPECT_EQ(h.engine().currentRoom(), "scene_53");
+    ASSERT_TRUE(walker.through({}, "drain_down")) << where(h.engine());
+    h.step(walk::kSettle);
+    // The lower passage, on the shelf under its vault where the drain lets one fall in.
+    EXPECT_EQ(h.engine().currentRoom(), "scene_43");
+    GameObject* entry = h.engine().scene().findAny("altposX");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(walk::hero(h.engine())->position().x, entry->position().x, 0.5f) << where(h.engine());
+    EXPECT_NEAR(walk::hero(h.engine())->position().y, entry->position().y, 1.f) << where(h.engine());
 }

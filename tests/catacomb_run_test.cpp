@@ -312,7 +312,7 @@ TEST(CatacombRun, TheClimbRoomsOtherWaysLeadOut) {
         {"scene_22", "altposX", {{Move::Whip, 668}, {Move::Whip, 664}, {Move::Drop, 568}, {Move::Jump, 456}}, "gate_left", "scene_21",
          "positive"},
         // The passage east: two blows break the red stone 592..624.
-        {"scene_22", "negative", {{Move::Jump, 294}, {Move::Whip, 560}, {Move::Whip, 564}}, "gate_right", nullptr, nullptr},
+        {"scene_22", "negative", {{Move::Jump, 294}, {Move::Whip, 560}, {Move::Whip, 564}}, "gate_right", "scene_23", "negative"},
         // The outfall: its wall 384..432 (112), the channel 480..576, the sluice step 624..720 (96).
         {"scene_12", "negative", {{Move::Jump, 360}, {Move::Jump, 556}, {Move::Jump, 600}}, "gate_right", "scene_13", "negative"},
         {"scene_12", "positive", {{Move::Jump, 744}, {Move::Jump, 500}, {Move::Jump, 456}}, "gate_left", "scene_11",

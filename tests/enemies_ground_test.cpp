@@ -9,6 +9,7 @@
 #include "enemies/standartEnemyBehavior.h"
 #include "enemies_lab.h"
 #include "platform/render/animator.h"
+#include "platform/render/audio_source.h"
 #include "platform/render/camera.h"
 
 using namespace ew;
@@ -75,6 +76,36 @@ TEST_F(GroundTest, EachBlowCostsOneHitPointAndTheLastOneExplodes) {
                 EXPECT_TRUE(skel->destroyed());
             }
         }
+        lab.h.step(1);
+        EXPECT_FALSE(ref);
+    }
+}
+
+// What falls apart says so: a skeleton, a bat and a gunner with the enemies'
+// death, a cracked block and a stone block with the explosion, through the
+// game state's effect player (their own players end with them).
+TEST_F(GroundTest, AKilledEnemyDiesWithItsDeathSoundABrokenBlockExplodes) {
+    const std::pair<const char*, const char*> cases[] = {{"Skeleton", "sound/enemy_death.wav"},
+                                                         {"Bat", "sound/enemy_death.wav"},
+                                                         {"Gunner", "sound/enemy_death.wav"},
+                                                         {"CrackedBlock", "sound/explode.wav"},
+                                                         {"RedStoneBlock", "sound/explode.wav"}};
+    AudioSource* effects = lab.get<AudioSource>("HeroVariables/SoundEffects");
+    ASSERT_NE(effects, nullptr);
+    float x = -120;
+    for (auto [prefab, clip] : cases) {
+        SCOPED_TRACE(prefab);
+        effects->clip = {};
+        GameObject* thing = lab.spawnPrefab(prefab, {x += 80, 60});
+        lab.h.step(1);
+        ObjectRef ref = thing;
+        for (int blow = 0; blow < 10 && ref && !thing->destroyed(); ++blow) {
+            GameObject* weapon = lab.marker("whipArea", thing->position().xy());
+            weapon->tag = "Weapon";
+            for (const auto& b : thing->behaviours()) b->onTriggerEnter(*weapon);
+            lab.h.engine().scene().destroy(weapon);
+        }
+        EXPECT_EQ(effects->clip.path, clip);
         lab.h.step(1);
         EXPECT_FALSE(ref);
     }

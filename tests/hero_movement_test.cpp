@@ -7,6 +7,7 @@
 
 #include "hero/Jump.h"
 #include "hero_lab.h"
+#include "tests/recording_audio.h"
 #include "platform/render/animator.h"
 #include "platform/render/ui.h"
 
@@ -382,6 +383,35 @@ TEST_F(HeroMove, JumpPressedJustBeforeLandingJumpsOnLanding) {
             EXPECT_EQ(d.jumpedAt, -1);
         }
     }
+}
+
+// A fall ends in the landing sound (the landing clip's first frame), standing
+// still or running on, and never while the hero walks on flat ground; with
+// effects off it is silent.
+TEST_F(HeroMove, AFallEndsWithTheLandingSoundStandingOrRunning) {
+    for (bool fx : {true, false})
+        for (float run : {0.f, 1.f}) {
+            SCOPED_TRACE(std::string(fx ? "effects on" : "effects off") + (run != 0 ? ", running" : ", standing"));
+            test::HeroLab l;
+            std::vector<test::RecordingAudio::Play> plays;
+            auto audio = std::make_unique<test::RecordingAudio>();
+            audio->log = &plays;
+            l.engine().setAudio(std::move(audio));
+            ASSERT_TRUE(l.start({100, 0}));
+            l.state()->fxActive = fx;
+            l.h.step(10);
+            plays.clear();  // the first landing in the room
+            auto lands = [&] { return std::count_if(plays.begin(), plays.end(), [](auto& p) { return p.clip == "sound/land.wav"; }); };
+            l.h.input().forcedAxes["Horizontal"] = 1;
+            l.h.step(40);  // walking on the flat
+            l.h.input().forcedAxes.erase("Horizontal");
+            l.h.step(30);
+            EXPECT_EQ(lands(), 0) << "walking on the flat";
+            l.hero()->setPosition(Vec2{100, 60});
+            if (run != 0) l.h.input().forcedAxes["Horizontal"] = run;
+            l.h.step(60);
+            EXPECT_EQ(lands(), fx ? 1 : 0) << "after the fall";
+        }
 }
 
 // --- the jump arc -----------------------------------------------------------------

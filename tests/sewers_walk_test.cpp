@@ -130,13 +130,14 @@ const std::vector<Way>& ways() {
         {"scene_33", "positive", kNothing, {{Move::Jump, 682}, {Move::Jump, 506}}, "gate_left", "scene_32", "positive"},
         // Up the ledges 224..288 (112), 320..384 (160) and, with the ring, the
         // high walk 416..560 (256) to the door up.
-        {"scene_33", "negative", kRing, {{Move::Jump, 214}, {Move::Jump, 281}, {Move::DoubleJump, 377}}, "gate_up", nullptr, nullptr},
-        {"scene_33", "altposX", kNothing, {{Move::Drop, 570}, {Move::Jump, 630}}, "gate_right", "scene_34", "negative"},
+        {"scene_33", "negative", kRing, {{Move::Jump, 214}, {Move::Jump, 281}, {Move::DoubleJump, 377}}, "gate_up", "scene_43", "negative"},
+        // Down from the high walk at its west end (the door up to the lower passage stands at its east end).
+        {"scene_33", "altposX", kNothing, {{Move::Drop, 406}, {Move::Jump, 454}, {Move::Jump, 630}}, "gate_right", "scene_34", "negative"},
         // Grate chamber: over the statue's dais 304..432 (80).
         {"scene_34", "negative", kNothing, {{Move::Jump, 292}}, "gate_right", "scene_35", "negative"},
         // And back, over the red stone 96..128 by the west door.
         {"scene_34", "positive", kNothing, {{Move::Jump, 444}, {Move::Jump, 140}}, "gate_left", "scene_33", "positive"},
-        {"scene_34", "negative", kGem, {{Move::Walk, 160}, {Move::Whip, 142}, {Move::Whip, 140}}, "grate_down", nullptr, nullptr},
+        {"scene_34", "negative", kGem, {{Move::Walk, 160}, {Move::Whip, 142}, {Move::Whip, 140}}, "grate_down", "scene_24", "altposX"},
         // Sump: the stones 208..256 (96), 288..336 (112), 368..480 (112, the
         // mandragora at 424, jumped), 512..560 (112), 592..640 (96), 656..704
         // (80), the far floor under the gutter and the flames, the dais from 832 (112).

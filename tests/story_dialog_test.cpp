@@ -194,8 +194,9 @@ TEST(StoryDialog, ThePortraitShowsOnTheLinesItsListNames) {
 }
 
 // Each room's rule: open while its flag is unset, but in the chapel only while
-// bonfire 1 is unlit and in the hall of the high ledges only while the ring is
-// missing; those two set their flag instead, with no dialog.
+// bonfire 1 is unlit, in the hall of the high ledges only while the ring is
+// missing and in the ember hall only while the fire gem is; those set their
+// flag instead, with no dialog.
 TEST(StoryDialog, ARoomsDialogOpensOnlyWhileItsFlagAndWhatItSpeaksOfAreMissing) {
     using HV = HeroVariables;
     struct Case {
@@ -209,7 +210,9 @@ TEST(StoryDialog, ARoomsDialogOpensOnlyWhileItsFlagAndWhatItSpeaksOfAreMissing) 
                  {"scene_8", nullptr, true, &HV::cutscene_2},
                  {"scene_8", &HV::door_trig_1, false, &HV::cutscene_2},
                  {"scene_21", nullptr, true, &HV::cutscene_3},
-                 {"scene_21", &HV::doubleJumpActive, false, &HV::cutscene_3}};
+                 {"scene_21", &HV::doubleJumpActive, false, &HV::cutscene_3},
+                 {"scene_29", nullptr, true, &HV::cutscene_4},
+                 {"scene_29", &HV::spellActive, false, &HV::cutscene_4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.room) + (c.have ? " with what it speaks of" : ""));
         StoryLab s;

@@ -20,6 +20,8 @@
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
 #include "platform/render/ui.h"
+#include "platform/render/audio_source.h"
+#include "scenery/AmbientLoop.h"
 #include "scenery/DirectionalMovementBreaker.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
@@ -120,6 +122,11 @@ TEST(Bonfire, LightingBonfireTwoOpensItsWallAndWarpsToItsGateRoom) {
         EXPECT_EQ(lab.count("sound/bonfire_ignite.wav"), fx ? 1 : 0);
         lab.h.step(144);  // 2.4 s after lighting
         EXPECT_EQ(lab.room(), "fire_lab");
+        // The fire crackles on, one looped clip, as long as effects stay on.
+        AudioSource* crackle = lab.obj("Bonfire/bonfireFlame/crackle")->get<AudioSource>();
+        EXPECT_EQ(lab.count("sound/bonfire_crackle.wav"), fx ? 1 : 0);
+        EXPECT_EQ(crackle->isPlaying(), fx);
+        lab.vars().fxActive = false;
         lab.h.step(12);  // 2.6 s
         EXPECT_EQ(lab.room(), "scene_gate_2");
         lab.enter();
@@ -133,6 +140,18 @@ TEST(Bonfire, LightingBonfireTwoOpensItsWallAndWarpsToItsGateRoom) {
         lab.enter();
         EXPECT_FALSE(lab.obj("wall/fireWallStones")->activeSelf()) << "after a continue";
     }
+}
+
+// A burning bonfire's crackle is heard at its loudness near the middle of the
+// view, fades smoothly as the view moves off and is gone far away.
+TEST(Bonfire, ItsCrackleFadesWithTheDistanceFromTheView) {
+    AmbientLoop loop;
+    loop.volume = 0.5f;
+    loop.near = 100;
+    loop.far = 300;
+    const std::pair<float, float> cases[] = {{0, 0.5f}, {100, 0.5f}, {150, 0.42f}, {200, 0.25f}, {250, 0.08f}, {300, 0}, {900, 0}};
+    for (auto [distance, volume] : cases) EXPECT_NEAR(loop.volumeAt(distance), volume, 0.01f) << distance;
+    for (float d = 100; d < 300; d += 10) EXPECT_GT(loop.volumeAt(d), loop.volumeAt(d + 10)) << d;
 }
 
 // On a touch device the use button comes up at a cold bonfire; a lit one
@@ -152,6 +171,12 @@ TEST(Bonfire, ALitBonfireBurnsFromItsRoomsStartAndOffersNoTouchButton) {
         lab.standAt("Bonfire", 64);
         EXPECT_TRUE(lab.obj("Bonfire")->get<BonefireBehavior>()->nearChest);
         EXPECT_EQ(lab.useButtonShown(), !lit);
+        if (lit) {  // heard in full with the view on it
+            lab.h.step(60);
+            AudioSource* crackle = lab.obj("Bonfire/bonfireFlame/crackle")->get<AudioSource>();
+            EXPECT_TRUE(crackle->isPlaying());
+            EXPECT_NEAR(crackle->volume, lab.obj("Bonfire/bonfireFlame/crackle")->get<AmbientLoop>()->volume, 0.01f);
+        }
         lab.hero()->setPosition(Vec2{200, 64});
         lab.h.step(5);
         EXPECT_FALSE(lab.useButtonShown());
@@ -219,6 +244,23 @@ TEST(Lift, StartingItTwiceMakesOneRoomChangeWithRoomIdItsRoomPlusNineteen) {
     EXPECT_EQ(lab.h.engine().currentRoom(), "scene_18");
     EXPECT_EQ(lab.h.engine().scene().find("LevelDetails"), details) << "the cloister was loaded a second time";
     EXPECT_EQ(lab.count("sound/lift_chain.wav"), 1);
+}
+
+// The chain rattles on (a loop) while the platform rises and falls quiet
+// when it stands at its top.
+TEST(Lift, ItsChainRunsUntilThePlatformStandsAtItsTop) {
+    FireLab lab;
+    lab.enter();
+    lab.standAt("Lift/liftControl");
+    AudioSource* chain = lab.obj("Lift/liftPlatform/liftAudio")->get<AudioSource>();
+    EXPECT_FALSE(chain->isPlaying());
+    lab.pressE();
+    lab.h.step(20);
+    EXPECT_TRUE(chain->isPlaying());
+    EXPECT_TRUE(chain->loop);
+    lab.obj("Lift/liftPlatform")->setPosition(lab.obj("Lift/liftTop")->position());
+    lab.h.step(2);
+    EXPECT_FALSE(chain->isPlaying());
 }
 
 // The puppet hall's lift carries the hero: standing on it he becomes part of

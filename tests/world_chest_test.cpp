@@ -21,6 +21,7 @@
 #include "world/AbilitiesBar.h"
 #include "world/InventoryBehavior.h"
 #include "world/PickupBanner.h"
+#include "platform/render/audio_source.h"
 #include "platform/render/ui.h"
 
 using namespace ew;
@@ -178,6 +179,9 @@ TEST(ChestGrant, EachChestNameGrantsItsOwnItemOnce) {
         EXPECT_TRUE(hv->*g.flag);
         EXPECT_TRUE(c->opened);
         EXPECT_EQ(hv->inventory, g.entry);
+        // Its sound on the banner: the lighter jingle for a map, the fanfare for the rest.
+        const bool map = std::string(g.name).rfind("map_", 0) == 0;
+        EXPECT_EQ(hv->audio->get<AudioSource>()->clip.path, map ? "sound/collected.wav" : "sound/pickup_fanfare.wav");
         EXPECT_EQ(hv->totalHearts, g.potion ? 4 : 2);
         EXPECT_EQ(hv->hearts, g.potion ? 4 : 2);
         // The morph ball brings up the cat-form button.

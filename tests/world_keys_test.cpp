@@ -76,9 +76,10 @@ protected:
     bool barred(const std::string& lock) { return obj(lock + "/lockBars")->activeSelf(); }
     bool noticeShown() { return obj("Notice/dialogGUI")->activeSelf(); }
     bool held() { return h.engine().scene().find("Hero")->get<PlayerMovement>()->onhold; }
-    int unlockSounds() {
-        return int(std::count_if(plays.begin(), plays.end(), [](auto& p) { return p.clip == "sound/gate_grind.wav"; }));
+    int sounds(const char* clip) {
+        return int(std::count_if(plays.begin(), plays.end(), [&](auto& p) { return p.clip == clip; }));
     }
+    int unlockSounds() { return sounds("sound/gate_grind.wav"); }
     // The hero walks into a lock's area (set down just in front of its bars) and out again.
     void walkInto(const std::string& lock) {
         h.engine().scene().find("Hero")->setPosition(Vec2{obj(lock)->position().x - 28, 16});
@@ -216,7 +217,8 @@ TEST_F(KeysLab, AWallIsGoneWheneverTheBonfireOfItsNameBurns) {
 }
 
 // The chapel's gate room: the seal holds for 2 s, then breaks with the unlock
-// sound while both halves slide apart to their marks and stop there; 2 s
+// sound while both halves slide apart to their marks and stop there with the
+// slam; 2 s
 // later the screen darkens and the chapel loads a second after, "roomId" 8
 // leaving the hero where the chapel's data put him, by the bonfire.
 TEST_F(KeysLab, TheChapelsGateRoomOpensItsGateAndGoesHome) {
@@ -235,9 +237,11 @@ TEST_F(KeysLab, TheChapelsGateRoomOpensItsGateAndGoesHome) {
     EXPECT_LT(left->position().x, l0);
     EXPECT_GT(right->position().x, r0);
     EXPECT_EQ(unlockSounds(), 1);
+    EXPECT_EQ(sounds("sound/gate_slam.wav"), 0);
     h.step(100);  // 3.8 s: open, and no farther than the marks
     EXPECT_FLOAT_EQ(left->position().x, obj("halfLeftOpen")->position().x);
     EXPECT_FLOAT_EQ(right->position().x, obj("halfRightOpen")->position().x);
+    EXPECT_EQ(sounds("sound/gate_slam.wav"), 1);
     EXPECT_EQ(h.engine().currentRoom(), "scene_gate_1");
     h.step(66);  // 4.9 s: darkening, not gone yet
     EXPECT_EQ(h.engine().currentRoom(), "scene_gate_1");

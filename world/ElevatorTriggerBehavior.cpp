@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
+#include "platform/render/audio_source.h"
 #include "scenery/DirectionalMovementBreaker.h"
 #include "state/HeroVariables.h"
 #include "state/LevelDetails.h"
@@ -44,9 +45,17 @@ void ElevatorTriggerBehavior::onStart() {
 }
 
 void ElevatorTriggerBehavior::update() {
-    if (variables) return;
-    variables = find("HeroVariables");
-    if (HeroVariables* hv = heroVariables(variables)) fx = hv->fxActive;
+    if (!variables) {
+        variables = find("HeroVariables");
+        if (HeroVariables* hv = heroVariables(variables)) fx = hv->fxActive;
+    }
+    // The chain falls quiet once the platform has come to its stop.
+    DirectionalMovementBreaker* lift = elevator ? elevator->get<DirectionalMovementBreaker>() : nullptr;
+    AudioSource* chain = audio ? audio->get<AudioSource>() : nullptr;
+    if (lift && chain && chain->isPlaying() &&
+        (lift->stopMovement || !lift->target ||
+         (elevator->position().xy() - lift->target->position().xy()).length() < 0.01f))
+        chain->stop();
 }
 
 void ElevatorTriggerBehavior::onTriggerEnter(GameObject& other) {

@@ -5,8 +5,9 @@
 // platform (`elevator`, a DirectionalMovementBreaker held by `stopMovement`)
 // sets off towards its target with the hero held on it, "roomId" becomes this
 // room's number plus 19 (lifts lead up) and the screen fades to `lvl_name`,
-// which loads 1 s later while the lift still rises. Starting a moving lift
-// again only holds the hero.
+// which loads 1 s later while the lift still rises. The chain's sound (a
+// loop, with effects on) runs from the start until the platform stands at
+// its target. Starting a moving lift again only holds the hero.
 //
 // A lift to a room the game does not have yet stays where it stands: it is
 // not offered and does not start, so no one rides into a dark screen.
@@ -32,7 +33,7 @@ public:
     bool fx = false;
     bool mobile = false;
     bool nearElevator = false;
-    ObjectRef audio;  // plays `sound` as the lift sets off, with effects on
+    ObjectRef audio;  // plays `sound` while the lift moves, with effects on
     ClipRef sound;
 
     // True when `lvl_name` names no room of the game.

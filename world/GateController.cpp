@@ -15,6 +15,13 @@ void startSliding(const ObjectRef& half) {
     if (ObjectMoverBehavior* mover = half ? half->get<ObjectMoverBehavior>() : nullptr) mover->canMove = true;
 }
 
+// A half without a mover or a target counts as home.
+bool home(const ObjectRef& half) {
+    ObjectMoverBehavior* mover = half ? half->get<ObjectMoverBehavior>() : nullptr;
+    if (!mover || !mover->target) return true;
+    return (half->position().xy() - mover->target->position().xy()).length() < 0.01f;
+}
+
 }  // namespace
 
 void GateController::declare(TypeBuilder<GateController>& t) {
@@ -27,8 +34,10 @@ void GateController::declare(TypeBuilder<GateController>& t) {
         .field("effect", &G::effect)
         .field("prev_lvl", &G::prev_lvl)
         .field("unlock", &G::unlock)
+        .field("slam", &G::slam)
         .field("audio", &G::audio)
-        .op("soundUnlock", &G::soundUnlock);
+        .op("soundUnlock", &G::soundUnlock)
+        .op("soundSlam", &G::soundSlam);
 }
 
 void GateController::onStart() {
@@ -37,6 +46,7 @@ void GateController::onStart() {
 }
 
 void GateController::soundUnlock() { playOn(audio, unlock); }
+void GateController::soundSlam() { playOn(audio, slam); }
 
 Sequence GateController::trigTheDoor() {
     co_await wait(2.0);
@@ -45,7 +55,14 @@ Sequence GateController::trigTheDoor() {
     startSliding(gatePart_one);
     startSliding(gatePart_two);
     if (HeroVariables* hv = heroVariables(variables); hv && hv->fxActive) soundUnlock();
+    startSequence(slamWhenOpen());
     startSequence(backToPreviousScene());
+}
+
+Sequence GateController::slamWhenOpen() {
+    if (!gatePart_one && !gatePart_two) co_return;  // no gate to strike home
+    while (!home(gatePart_one) || !home(gatePart_two)) co_await nextFrame();
+    if (HeroVariables* hv = heroVariables(variables); hv && hv->fxActive) soundSlam();
 }
 
 Sequence GateController::backToPreviousScene() {

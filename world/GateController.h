@@ -1,7 +1,8 @@
 #pragma once
 // The gate-opening room a bonfire warps to: 2 s after the room starts the
 // lock picture goes, the effect shows, both gate halves start sliding to their
-// targets (their ObjectMoverBehavior) with the unlock sound, and 2 s later the
+// targets (their ObjectMoverBehavior) with the unlock sound, they strike home
+// in their stops with the slam (both with effects on), and 2 s later the
 // room stores its number as "roomId" and fades back to `prev_lvl`, which loads
 // 1 s after that. An empty `prev_lvl` leaves the game in this room.
 #include <string>
@@ -24,11 +25,14 @@ public:
     ObjectRef effect;
     std::string prev_lvl;
     ClipRef unlock;
+    ClipRef slam;  // the halves striking their stops
     ObjectRef audio;
 
     void soundUnlock();
+    void soundSlam();
     Sequence trigTheDoor();
     Sequence backToPreviousScene();
+    Sequence slamWhenOpen();
 
     void onStart() override;
 };

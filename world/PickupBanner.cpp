@@ -20,23 +20,24 @@ struct BannerItem {
     const char* button;   // the named button that uses it, or "" (nothing to press)
     const char* touch;    // the touch control that uses it
     const char* hint;     // what it does
+    bool fanfare;         // an ability, a key or a potion: the fanfare (a map gets the lighter jingle)
 };
 
 const BannerItem kItems[] = {
-    {"whip", "Whip", "art/items/whip.svg", "Fire3", "attack button", "Lash at whatever bars the way"},
-    {"map_catacombs", "Map of the catacombs", "art/items/map_catacombs.svg", "Map", "map button", "The catacombs' rooms, on the pause map"},
-    {"potion_lvl_one", "Heart potion", "art/items/potion_lvl_one.svg", "", "", "One heart more, filled"},
-    {"ring", "Ring of the second leap", "art/items/ring.svg", "Jump", "jump button", "Jump again in mid-air"},
-    {"map_passage", "Map of the passage", "art/items/map_passage.svg", "Map", "map button", "The passage's rooms, on the pause map"},
-    {"green_key", "Green key", "art/items/key_green.svg", "", "", "Opens the green locks"},
-    {"fire_gem", "Fire gem", "art/items/fire_gem.svg", "Fire3", "attack button", "The whip hurls fire as it strikes"},
-    {"potion_lvl_two", "Heart potion", "art/items/potion_lvl_two.svg", "", "", "One heart more, filled"},
-    {"blue_key", "Blue key", "art/items/key_blue.svg", "", "", "Opens the blue locks"},
-    {"map_gitanes", "Map of the gitanes quarter", "art/items/map_gitanes.svg", "Map", "map button", "The quarter's rooms, on the pause map"},
-    {"morph_ball", "Morph ball", "art/items/morph_ball.svg", "Joystic RightShift 1", "cat button", "Become the cat and slip through low gaps"},
-    {"map_temple", "Map of the temple", "art/items/map_temple.svg", "Map", "map button", "The temple's rooms, on the pause map"},
-    {"potion_lvl_three", "Heart potion", "art/items/potion_lvl_three.svg", "", "", "One heart more, filled"},
-    {"gold_key", "Gold key", "art/items/key_gold.svg", "", "", "Opens the gold locks"},
+    {"whip", "Whip", "art/items/whip.svg", "Fire3", "attack button", "Lash at whatever bars the way", true},
+    {"map_catacombs", "Map of the catacombs", "art/items/map_catacombs.svg", "Map", "map button", "The catacombs' rooms, on the pause map", false},
+    {"potion_lvl_one", "Heart potion", "art/items/potion_lvl_one.svg", "", "", "One heart more, filled", true},
+    {"ring", "Ring of the second leap", "art/items/ring.svg", "Jump", "jump button", "Jump again in mid-air", true},
+    {"map_passage", "Map of the passage", "art/items/map_passage.svg", "Map", "map button", "The passage's rooms, on the pause map", false},
+    {"green_key", "Green key", "art/items/key_green.svg", "", "", "Opens the green locks", true},
+    {"fire_gem", "Fire gem", "art/items/fire_gem.svg", "Fire3", "attack button", "The whip hurls fire as it strikes", true},
+    {"potion_lvl_two", "Heart potion", "art/items/potion_lvl_two.svg", "", "", "One heart more, filled", true},
+    {"blue_key", "Blue key", "art/items/key_blue.svg", "", "", "Opens the blue locks", true},
+    {"map_gitanes", "Map of the gitanes quarter", "art/items/map_gitanes.svg", "Map", "map button", "The quarter's rooms, on the pause map", false},
+    {"morph_ball", "Morph ball", "art/items/morph_ball.svg", "Joystic RightShift 1", "cat button", "Become the cat and slip through low gaps", true},
+    {"map_temple", "Map of the temple", "art/items/map_temple.svg", "Map", "map button", "The temple's rooms, on the pause map", false},
+    {"potion_lvl_three", "Heart potion", "art/items/potion_lvl_three.svg", "", "", "One heart more, filled", true},
+    {"gold_key", "Gold key", "art/items/key_gold.svg", "", "", "Opens the gold locks", true},
 };
 
 const BannerItem* itemNamed(const std::string& name) {
@@ -115,7 +116,10 @@ void PickupBanner::announce(const std::string& item) {
     if (UIImage* img = icon ? icon->get<UIImage>() : nullptr) img->picture = PictureRef{it->picture};
     update();
     GameObject* state = find("HeroVariables");
-    if (HeroVariables* hv = state ? state->get<HeroVariables>() : nullptr) hv->soundCollected();
+    if (HeroVariables* hv = state ? state->get<HeroVariables>() : nullptr) {
+        if (it->fanfare) hv->soundFanfare();
+        else hv->soundCollected();
+    }
 }
 
 void PickupBanner::update() {

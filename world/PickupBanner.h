@@ -4,7 +4,8 @@
 // control is the one of the device in play: the bound key, the bound pad
 // button, or the touch control. It is the chests' notice ("Chest".sign points
 // here): the chest shows it, calls announce with its item name and hides it
-// 4 s later; the item's jingle plays as it comes up.
+// 4 s later. As it comes up the fanfare plays for an ability, a key or a
+// potion, the lighter "collected" jingle for a map.
 #include <string>
 
 #include "platform/core/behaviour.h"

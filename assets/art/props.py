@@ -41,7 +41,7 @@ def gate(shut=False, area="catacombs"):
     """A stone arch 32 wide, 48 tall, opening on darkness; the floor line is its bottom.
     Shut, the opening is walled up: the way is not there (yet). In the sewers the
     arch is of their green-grey stone, with a slime line over its keystone instead
-    of the catacombs' skull."""
+    of the catacombs' skull; in the passage of its ochre stone, an iron ring in the keystone."""
     defs = linear_gradient("gate_dark", 0, 8, 0, 48, [(0, "#07050a", 1), (0.75, "#1a1222", 1), (1, "#3a2a2a", 1)])
     A = PAL[area]
     s, sl, sd = A["stone"], A["stone_light"], A["stone_shade"]
@@ -70,6 +70,8 @@ def gate(shut=False, area="catacombs"):
     b.append(poly([(13, 2.5), (19, 2.5), (18, 9.5), (14, 9.5)], fill=sl, stroke=INK, sw=0.8))   # keystone
     if area == "catacombs":
         b.append(skull_mark(16, 5.6, 0.55))
+    elif area == "passage":   # an iron ring in the keystone, where a lantern hangs on the nights of the smugglers
+        b += [ellipse(16, 6.4, 1.6, 1.9, stroke=INK, sw=1.4), ellipse(16, 6.4, 1.6, 1.9, stroke="#6e665c", sw=0.6)]
     else:
         b.append(path("M13,3 L19,3 L18.8,4.6 C18,6.5 17.4,4.8 16.6,6.8 C16,5 14.6,6.2 13.4,4.6 Z", fill=A["slime"], stroke=INK, sw=0.5))
     b.append(rect(0, 46, 32, 2, fill=sd, stroke=INK, sw=0.6))
@@ -231,7 +233,8 @@ def build(art_dir):
     out = []
     pd = os.path.join(art_dir, "props")
     for name, doc in (("gate", gate()), ("gate_shut", gate(shut=True)),
-                      ("gate_sewers", gate(area="sewers")), ("gate_sewers_shut", gate(shut=True, area="sewers")), ("save_statue", save_statue()), ("chest_closed", chest(False)), ("chest_open", chest(True))):
+                      ("gate_sewers", gate(area="sewers")), ("gate_sewers_shut", gate(shut=True, area="sewers")),
+                      ("gate_passage", gate(area="passage")), ("gate_passage_shut", gate(shut=True, area="passage")), ("save_statue", save_statue()), ("chest_closed", chest(False)), ("chest_open", chest(True))):
         write(os.path.join(pd, name + ".svg"), doc)
         out.append(f"props/{name}.svg")
     at = Atlas("items", 24 * 7)

@@ -27,6 +27,7 @@ void PresentationDemo::declare(TypeBuilder<PresentationDemo>& t) {
     t.field("steps", &PresentationDemo::steps);
     t.field("volume", &PresentationDemo::volume);
     t.op("soundSteps", &PresentationDemo::soundSteps);
+    t.op("soundLand", &PresentationDemo::soundLand);
     t.op("ExitBasicWhipEffect", &PresentationDemo::ExitBasicWhipEffect);
     t.op("ExitBasicAttackEffect", &PresentationDemo::ExitBasicAttackEffect);
     t.op("Attack", &PresentationDemo::Attack);

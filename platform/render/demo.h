@@ -22,6 +22,7 @@ public:
     float volume = 1;
 
     void soundSteps();               // the hero's run calls it on each foot contact
+    void soundLand() {}              // the landing clips' event: the demo's hero never falls
     void ExitBasicWhipEffect() {}
     void ExitBasicAttackEffect();    // the end of the attack clip
     void Attack();
