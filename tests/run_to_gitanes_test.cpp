@@ -8,7 +8,9 @@
 //
 // The run is built in stages, each kept as an input script from scene_0 and
 // replayed by a test, every one a longer piece of the same run:
-//   tests/data/run_to_monk.txt       ends in the calm chamber (scene_17), the monk beaten
+//   tests/data/run_to_monk.txt       ends in the stair of penitents (scene_27), the monk beaten
+//   tests/data/run_to_blue_key.txt   ends in the drain of whispers (scene_33), the fire gem and the blue key taken
+//   tests/data/run_to_gitanes.txt    ends in the gitanes gate (scene_47), the spider beaten
 // (the command line that plays each is in its first lines). After a change to
 // these rooms, the hero's tuning or the bots, record them again:
 //   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_filter='RunToGitanes.*'
@@ -56,7 +58,16 @@ struct Part {
     Kind kind;
     Leg leg;
     void (*bot)(bots::Player&) = nullptr;
+    bool HeroVariables::*beaten = &HeroVariables::bossMonkDefeated;  // the fight's end
 };
+
+// Ways walked more than once.
+const std::vector<Step> kPenitents = {{Move::Jump, 148}, {Move::Jump, 244}, {Move::Jump, 308}, {Move::Jump, 372},
+                                      {Move::Jump, 436}, {Move::Jump, 564}, {Move::Jump, 628}};
+// The long passage west: the drain 768..800, the step 400..448 (112), the drain 288..320.
+const std::vector<Step> kLongWest = {{Move::Jump, 810}, {Move::Jump, 460}, {Move::Jump, 330}};
+// The fallen arcade west: the fallen pillar, and off the steps over the knives' reach.
+const std::vector<Step> kArcadeWest = {{Move::Jump, 622}, {Move::Jump, 476}, {Move::Jump, 284}};
 
 // Jump points are aimed at the edges named in the comments (x ranges, tops).
 const std::vector<Part>& parts() {
@@ -100,6 +111,71 @@ const std::vector<Part>& parts() {
             {Kind::Walk, {"scene_17", {{Move::Use, 600}, {Move::Wait, 600, 100}, {Move::Jump, 336}, {Move::Jump, 302}, {Move::Jump, 340},
                            {Move::Jump, 302}, {Move::Jump, 340}, {Move::Jump, 226}, {Move::Walk, 120}},
                           "gate_up", "scene_27", "negative"}},
+            // The passage. The stair of penitents: over the stairwell and up the steps 256.. (112),
+            // 320.. (160), 384.. (208), 448..576 (256), 576.. (304) to the landing 640..720 (352).
+            {Kind::Walk, {"scene_27", kPenitents, "gate_right", "scene_28", "negative"}},
+            // The lamp passage: up the stone 352..432 (112), the plank 432..512 (160) and the shelf
+            // 512..608 (208) to the passage map (576).
+            {Kind::Walk, {"scene_28", {{Move::Jump, 338}, {Move::Jump, 420}, {Move::Jump, 500}, {Move::Use, 576}}, "gate_right", "scene_29", "negative"}},
+            // The ember hall's dialog tells of the gem above, behind the green lock: west for the key.
+            {Kind::Walk, {"scene_29", {}, "gate_left", "scene_28", "positive"}},
+            {Kind::Walk, {"scene_28", {{Move::Jump, 446}}, "gate_left", "scene_27", "positive"}},
+            {Kind::Walk, {"scene_27", {{Move::Walk, 262}, {Move::Jump, 206}}, "gate_left", "scene_26", "positive"}},
+            {Kind::Walk, {"scene_26", kLongWest, "gate_left", "scene_25", "positive"}},
+            {Kind::Walk, {"scene_25", kArcadeWest, "gate_left", "scene_24", "positive"}},
+            // The west passage: the stone 656..736 (112), the plank walks 544..640 (160), 656..752 (208),
+            // 544..640 (256) onto the gallery 304..544 (256) with the green key (440); back east off the
+            // last plank walk and over the stone.
+            {Kind::Walk, {"scene_24", {{Move::Jump, 760}, {Move::Jump, 660}, {Move::Jump, 634}, {Move::Jump, 664}, {Move::Use, 440},
+                                        {Move::Walk, 560}, {Move::Drop, 648}, {Move::Jump, 644}},
+                          "gate_right", "scene_25", "negative"}},
+            // The fallen arcade off the steps over the knives' reach, over the fallen pillar 576..608 (96);
+            // the long passage's drains 288..320 and 768..800 and its step 400..448 (112).
+            {Kind::Walk, {"scene_25", {{Move::Jump, 244}, {Move::Jump, 436}, {Move::Jump, 562}}, "gate_right", "scene_26", "negative"}},
+            {Kind::Walk, {"scene_26", {{Move::Jump, 278}, {Move::Jump, 388}, {Move::Jump, 758}}, "gate_right", "scene_27", "negative"}},
+            {Kind::Walk, {"scene_27", kPenitents, "gate_right", "scene_28", "negative"}},
+            {Kind::Walk, {"scene_28", {{Move::Jump, 338}}, "gate_right", "scene_29", "negative"}},
+            // The ember hall with the key: up the stone 224..320 (112), the planks 320..416 (160) and
+            // 416..512 (208) to the shelf (256), through the lock at 576 and up the step 640..704 (304).
+            {Kind::Walk, {"scene_29", {{Move::Jump, 212}, {Move::Jump, 308}, {Move::Jump, 404}, {Move::Jump, 500}, {Move::Jump, 628}},
+                          "gate_up", "scene_39", "negative"}},
+            // The ember shrine: onto the altar 400..464 (112) for the fire gem, a save at its statue, and
+            // down the stairwell 64..96.
+            {Kind::Walk, {"scene_39", {{Move::Jump, 388}, {Move::Use, 432}, {Move::Use, 232}, {Move::Wait, 232, 100}}, "stair_down", "scene_29", "altposX"}},
+            {Kind::Walk, {"scene_29", {{Move::Walk, 610}, {Move::Drop, 500}, {Move::Drop, 410}, {Move::Jump, 330}, {Move::Drop, 200}},
+                          "gate_left", "scene_28", "positive"}},
+            {Kind::Walk, {"scene_28", {{Move::Jump, 446}}, "gate_left", "scene_27", "positive"}},
+            {Kind::Walk, {"scene_27", {{Move::Walk, 262}, {Move::Jump, 206}}, "gate_left", "scene_26", "positive"}},
+            {Kind::Walk, {"scene_26", kLongWest, "gate_left", "scene_25", "positive"}},
+            {Kind::Walk, {"scene_25", kArcadeWest, "gate_left", "scene_24", "positive"}},
+            // The deep sewers: up the west passage again to the step 304..368 (304) and the ledge
+            // 112..304 (352), two blows at the red stone 208..240, and a jump up into the grate at 160.
+            {Kind::Walk, {"scene_24", {{Move::Jump, 760}, {Move::Jump, 660}, {Move::Jump, 634}, {Move::Jump, 664}, {Move::Jump, 384},
+                                        {Move::Jump, 318}, {Move::Whip, 258}, {Move::Whip, 256}, {Move::Jump, 166}},
+                          "grate_up", "scene_34", "negative"}},
+            {Kind::Walk, {"scene_34", {{Move::Jump, 134}}, "gate_left", "scene_33", "positive"}},
+            // The drain of whispers: the pits 640..672 and 464..496.
+            {Kind::Walk, {"scene_33", {{Move::Jump, 682}, {Move::Jump, 506}}, "gate_left", "scene_32", "positive"}},
+            // The old cistern: up the ledges 464..528 (112), 384..448 (160), 304..368 (208), 224..288
+            // (256), 144..208 (304) to the shelf 32..128 (352) with the blue key (64), down and out.
+            {Kind::Walk, {"scene_32", {{Move::Jump, 536}, {Move::Jump, 470}, {Move::Jump, 390}, {Move::Jump, 310}, {Move::Jump, 230},
+                                        {Move::Jump, 150}, {Move::Use, 64}, {Move::Drop, 136}},
+                          "gate_right", "scene_33", "negative"}},
+            {Kind::Walk, {"scene_33", {{Move::Jump, 454}, {Move::Jump, 630}}, "gate_right", "scene_34", "negative"}},
+            {Kind::Walk, {"scene_34", {{Move::Jump, 292}}, "gate_right", "scene_35", "negative"}},
+            // The sump: the stones 208..256 (96), 288..336 (112), 368..480 (112, the mandragora at 424,
+            // jumped), 512..560 (112), 592..640 (96), 656..704 (80), the far floor, the dais from 832 (112).
+            {Kind::Walk, {"scene_35", {{Move::Jump, 186}, {Move::Jump, 250}, {Move::Jump, 330}, {Move::Jump, 398}, {Move::Jump, 474},
+                                        {Move::Jump, 554}, {Move::Jump, 634}, {Move::Jump, 820}},
+                          "gate_right", "scene_36", "negative"}},
+            // The threshold's statue: a save before the spider, whose bot goes on through the blue lock.
+            {Kind::Walk, {"scene_36", {{Move::Use, 232}, {Move::Wait, 232, 100}}, nullptr, "scene_36", nullptr}},
+            {Kind::Fight, {"scene_36", {}, nullptr, "scene_37", nullptr}, bots::spiderBot, &HeroVariables::bossSpiderDefeated},
+            // The calm lair: a save at its statue, up the ledges 384..448 (112), 288..352 (160), 384..448
+            // (208), 288..352 (256) and 368..528 (304) to the way up to the gitanes gate.
+            {Kind::Walk, {"scene_37", {{Move::Use, 232}, {Move::Wait, 232, 100}, {Move::Jump, 362}, {Move::Jump, 400}, {Move::Jump, 330},
+                                        {Move::Jump, 400}, {Move::Jump, 340}},
+                          "gate_up", "scene_47", "negative"}},
         };
         p.insert(p.end(), on.begin(), on.end());
         return p;
@@ -119,7 +195,6 @@ struct Stage {
 };
 
 void checkMonkBeaten(Harness& h) {
-    EXPECT_EQ(h.engine().currentRoom(), "scene_17");
     HeroVariables* hv = state(h.engine());
     ASSERT_NE(hv, nullptr);
     EXPECT_TRUE(hv->whipActive);
@@ -135,6 +210,24 @@ void checkMonkBeaten(Harness& h) {
     EXPECT_EQ(h.engine().prefs().getInt("bossMonk"), 1);
 }
 
+// What the hero has found by the blue key, alive; the statue last used.
+void checkFound(Harness& h, bool spider, const char* saved) {
+    HeroVariables* hv = state(h.engine());
+    ASSERT_NE(hv, nullptr);
+    for (bool HeroVariables::*item : {&HeroVariables::whipActive, &HeroVariables::mapCatacombsActive, &HeroVariables::doubleJumpActive,
+                                      &HeroVariables::potionLvlOneActive, &HeroVariables::door_trig_1, &HeroVariables::bossMonkDefeated,
+                                      &HeroVariables::mapPassageActive, &HeroVariables::keyGreenUnlocked, &HeroVariables::spellActive,
+                                      &HeroVariables::keyBlueActive})
+        EXPECT_TRUE(hv->*item);
+    EXPECT_EQ(hv->bossSpiderDefeated, spider);
+    EXPECT_FALSE(hv->death);
+    EXPECT_GT(hv->hearts, 0);
+    EXPECT_EQ(h.engine().prefs().getString("roomname"), saved);
+}
+void checkBlueKey(Harness& h) { checkFound(h, false, "scene_39"); }
+// The calm lair's statue saved the game there, the spider's defeat with it.
+void checkAtTheGitanesGate(Harness& h) { checkFound(h, true, "scene_37"); }
+
 const Stage kStages[] = {
     {"run_to_monk.txt", "scene_17", "scene_27",
      "# A new game played to the monk's defeat (tests/run_to_gitanes_test.cpp records it): the catacomb\n"
@@ -144,6 +237,23 @@ const Stage kStages[] = {
      "# his bot, a save in the calm chamber and up its stair to the door to the passage. Run it from scene_0:\n",
      "# It ends in scene_17 at the door up to scene_27, the monk beaten, bonfire 1 lit, heart potion 1 taken.\n",
      checkMonkBeaten},
+    {"run_to_blue_key.txt", "scene_32", "scene_33",
+     "# A new game played to the blue key (tests/run_to_gitanes_test.cpp records it): the run to the monk\n"
+     "# (run_to_monk.txt), then up the stair of penitents into the passage: the passage map (scene_28), west\n"
+     "# to the green key (scene_24) and back east through the green lock to the fire gem (scene_39, a save),\n"
+     "# west again and up through the grate into the deep sewers (red stone broken), and the blue key in the\n"
+     "# old cistern (scene_32). Run it from scene_0:\n",
+     "# It ends in scene_33 by its west door, the monk beaten, the green lock open, the fire gem and the blue key taken.\n",
+     checkBlueKey},
+    {"run_to_gitanes.txt", "scene_37", "scene_47",
+     "# A new game played to the gitanes gate (tests/run_to_gitanes_test.cpp records it): the run to the\n"
+     "# monk (run_to_monk.txt), then up the stair of penitents into the passage: the passage map (scene_28),\n"
+     "# west to the green key (scene_24) and back east through the green lock to the fire gem (scene_39, a\n"
+     "# save), west again and up through the grate into the deep sewers (red stone broken), the blue key\n"
+     "# (scene_32), east through the sump to the threshold's statue, the spider beaten by her bot, a save in\n"
+     "# the calm lair and up its ledges to the gitanes gate. Run it from scene_0:\n",
+     "# It ends in scene_47, the monk and the spider beaten, every item of the way taken.\n",
+     checkAtTheGitanesGate},
 };
 
 // How many parts a stage plays.
@@ -153,6 +263,11 @@ size_t stageEnd(const Stage& s) {
             return i + 1;
     ADD_FAILURE() << s.file << ": no part from " << s.lastRoom << " to " << s.lastNext;
     return 0;
+}
+
+// A stage ends in the room its last door leads to, or in front of that door while the room is not built.
+void checkEnd(Harness& h, const Stage& s) {
+    EXPECT_EQ(h.engine().currentRoom(), walk::roomBuilt(h, s.lastNext) ? s.lastNext : s.lastRoom) << where(h.engine());
 }
 
 Harness::Options options() { return Harness::Options{"", "", 0x5eed}; }
@@ -173,8 +288,9 @@ std::vector<std::string> expectedRooms(Harness& h, size_t end) {
     for (size_t i = 0; i < end; ++i) {
         const Leg& l = parts()[i].leg;
         if (parts()[i].kind == Kind::Fight) {
-            // Through the chamber's warp into the arena, and the calm room after the chain.
-            r.insert(r.end(), {"scene_17_bossfight", "scene_boss_monk"});
+            // Through the warp into the arena, and the calm room after the chain.
+            const std::string calm = l.next;
+            r.insert(r.end(), {calm + "_bossfight", calm == "scene_17" ? "scene_boss_monk" : "scene_boss_spider"});
         }
         if (l.next && r.back() != l.next && walk::roomBuilt(h, l.next)) r.push_back(l.next);
     }
@@ -227,7 +343,7 @@ std::string play(Harness& h, size_t end, Log& log) {
                 HeroVariables* hv = nullptr;
                 for (int f = 0; f < 60 * 180; ++f) {
                     hv = state(h.engine());
-                    if (h.engine().currentRoom() == leg.next && hv && hv->bossMonkDefeated) break;
+                    if (h.engine().currentRoom() == leg.next && hv && hv->*part.beaten) break;
                     if (player.tick() && hv) part.bot(player);
                     stepBot();
                 }
@@ -241,7 +357,8 @@ std::string play(Harness& h, size_t end, Log& log) {
         if (::testing::Test::HasFailure()) {
             HeroVariables* hv = state(h.engine());
             ADD_FAILURE() << "stopped at frame " << h.frame() << " in " << where(h.engine()) << ", hearts "
-                          << (hv ? hv->hearts : -1) << (hv && hv->death ? ", dead" : "");
+                          << (hv ? hv->hearts : -1) << (hv && hv->death ? ", dead" : "") << ", carrying "
+                          << (hv ? hv->inventory : "");
             return "";
         }
         if (leg.next && walk::roomBuilt(h, leg.next)) {
@@ -278,6 +395,7 @@ void runStage(const Stage& s) {
         const std::string script = play(h, end, log);
         ASSERT_FALSE(::testing::Test::HasFailure());
         s.check(h);
+        checkEnd(h, s);
         ASSERT_FALSE(::testing::Test::HasFailure());
         EXPECT_EQ(log.rooms, expectedRooms(h, end));
         std::ofstream f(std::string(EMBERWHIP_SOURCE_DIR) + "/tests/data/" + s.file);
@@ -301,6 +419,7 @@ void runStage(const Stage& s) {
         log.afterFrame(h.engine());
     }
     s.check(h);
+    checkEnd(h, s);
     EXPECT_EQ(log.rooms, expectedRooms(h, stageEnd(s)));
     report(s.file, h, log);
 }
@@ -308,3 +427,5 @@ void runStage(const Stage& s) {
 }  // namespace
 
 TEST(RunToGitanes, ANewGameBeatsTheMonk) { runStage(kStages[0]); }
+TEST(RunToGitanes, ANewGameTakesTheBlueKey) { runStage(kStages[1]); }
+TEST(RunToGitanes, ANewGameReachesTheGitanesGate) { runStage(kStages[2]); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "enemies/enemyArcherBehavior.h"
 #include "enemies/flyingEnemyBehavior.h"
 #include "enemies/shootingEnemyBehavior.h"
 #include "enemies/standartEnemyBehavior.h"
@@ -253,8 +254,10 @@ int Walker::strike(int& budget) {
                 if (!inReach || dx < reachDx) inReach = &o, reachDx = dx;
                 return;
             }
-            // A bat chasing the hero, or a walker on his level close by: it is met standing.
-            const bool chasing = bat ? bat->follow && dx < 160 && std::fabs(dy) < 120 : dx < 96 && std::fabs(dy) < 24;
+            // A bat chasing the hero, or a walker on his level close by: it is met
+            // standing. A shooter is not waited for: the hero goes at it.
+            const bool shoots = o.get<game::enemyArcherBehavior>() || o.get<game::shootingEnemyBehavior>();
+            const bool chasing = bat ? bat->follow && dx < 160 && std::fabs(dy) < 120 : !shoots && dx < 96 && std::fabs(dy) < 24;
             if (chasing && (!coming || dx < comingDx)) coming = &o, comingDx = dx;
         });
     if (!inReach && (!coming || waited_ > kLegFrames / 6)) return 0;
