@@ -10,7 +10,8 @@
 // replayed by a test, every one a longer piece of the same run:
 //   tests/data/run_to_monk.txt       ends in the stair of penitents (scene_27), the monk beaten
 //   tests/data/run_to_blue_key.txt   ends in the drain of whispers (scene_33), the fire gem and the blue key taken
-//   tests/data/run_to_gitanes.txt    ends in the gitanes gate (scene_47), the spider beaten
+//   tests/data/run_to_spider.txt     ends in the calm lair (scene_37), the spider beaten
+//   tests/data/run_to_gitanes.txt    ends in the gitanes gate (scene_47) (not yet: see the last test)
 // (the command line that plays each is in its first lines). After a change to
 // these rooms, the hero's tuning or the bots, record them again:
 //   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_filter='RunToGitanes.*'
@@ -59,6 +60,7 @@ struct Part {
     Leg leg;
     void (*bot)(bots::Player&) = nullptr;
     bool HeroVariables::*beaten = &HeroVariables::bossMonkDefeated;  // the fight's end
+    bool fights = true;  // whether the walker fights on its way (else it runs past)
 };
 
 // Ways walked more than once.
@@ -162,7 +164,8 @@ const std::vector<Part>& parts() {
             {Kind::Walk, {"scene_32", {{Move::Jump, 536}, {Move::Jump, 470}, {Move::Jump, 390}, {Move::Jump, 310}, {Move::Jump, 230},
                                         {Move::Jump, 150}, {Move::Use, 64}, {Move::Drop, 136}},
                           "gate_right", "scene_33", "negative"}},
-            {Kind::Walk, {"scene_33", {{Move::Jump, 454}, {Move::Jump, 630}}, "gate_right", "scene_34", "negative"}},
+            // Back east past the drain's bats at a run: they are not waited for.
+            {Kind::Walk, {"scene_33", {{Move::Jump, 454}, {Move::Jump, 630}}, "gate_right", "scene_34", "negative"}, nullptr, &HeroVariables::bossMonkDefeated, false},
             {Kind::Walk, {"scene_34", {{Move::Jump, 292}}, "gate_right", "scene_35", "negative"}},
             // The sump: the stones 208..256 (96), 288..336 (112), 368..480 (112, the mandragora at 424,
             // jumped), 512..560 (112), 592..640 (96), 656..704 (80), the far floor, the dais from 832 (112).
@@ -173,9 +176,10 @@ const std::vector<Part>& parts() {
             {Kind::Walk, {"scene_36", {{Move::Use, 232}, {Move::Wait, 232, 100}}, nullptr, "scene_36", nullptr}},
             {Kind::Fight, {"scene_36", {}, nullptr, "scene_37", nullptr}, bots::spiderBot, &HeroVariables::bossSpiderDefeated},
             // The calm lair: a save at its statue, up the ledges 384..448 (112), 288..352 (160), 384..448
-            // (208), 288..352 (256) and 368..528 (304) to the way up to the gitanes gate.
-            {Kind::Walk, {"scene_37", {{Move::Use, 232}, {Move::Wait, 232, 100}, {Move::Jump, 362}, {Move::Jump, 400}, {Move::Jump, 330},
-                                        {Move::Jump, 400}, {Move::Jump, 340}},
+            // (208), from there with the ring's jump (the first one breaks on the top ledge over it) to
+            // 288..352 (256), and onto 368..512 (304) under the way up to the gitanes gate.
+            {Kind::Walk, {"scene_37", {{Move::Use, 232}, {Move::Wait, 232, 100}, {Move::Jump, 362}, {Move::Jump, 392}, {Move::Jump, 346},
+                                        {Move::DoubleJump, 388}, {Move::Walk, 310}, {Move::Jump, 346}},
                           "gate_up", "scene_47", "negative"}},
         };
         p.insert(p.end(), on.begin(), on.end());
@@ -226,6 +230,8 @@ void checkFound(Harness& h, bool spider, const char* saved) {
     EXPECT_EQ(h.engine().prefs().getString("roomname"), saved);
 }
 void checkBlueKey(Harness& h) { checkFound(h, false, "scene_34"); }
+// The spider's defeat is in memory; the last save is the threshold's.
+void checkSpiderBeaten(Harness& h) { checkFound(h, true, "scene_36"); }
 // The calm lair's statue saved the game there, the spider's defeat with it.
 void checkAtTheGitanesGate(Harness& h) { checkFound(h, true, "scene_37"); }
 
@@ -246,6 +252,13 @@ const Stage kStages[] = {
      "# old cistern (scene_32), a save at the grate chamber's statue on the way. Run it from scene_0:\n",
      "# It ends in scene_33 by its west door, the monk beaten, the green lock open, the fire gem and the blue key taken.\n",
      checkBlueKey},
+    {"run_to_spider.txt", "scene_36", "scene_37",
+     "# A new game played to the spider's defeat (tests/run_to_gitanes_test.cpp records it): the run to the\n"
+     "# blue key (run_to_blue_key.txt), then back east at a run past the drain's bats, through the grate\n"
+     "# chamber and the sump to the threshold's statue (a save), and the spider beaten by her bot. Run it\n"
+     "# from scene_0:\n",
+     "# It ends in the calm lair (scene_37), the monk and the spider beaten, every item of the way taken.\n",
+     checkSpiderBeaten},
     {"run_to_gitanes.txt", "scene_37", "scene_47",
      "# A new game played to the gitanes gate (tests/run_to_gitanes_test.cpp records it): the run to the\n"
      "# monk (run_to_monk.txt), then up the stair of penitents into the passage: the passage map (scene_28),\n"
@@ -313,7 +326,7 @@ std::string play(Harness& h, size_t end, Log& log) {
         SCOPED_TRACE(std::string("part ") + std::to_string(i) + ": " + leg.room + " to " + (leg.next ? leg.next : "-"));
         EXPECT_EQ(h.engine().currentRoom(), leg.room) << where(h.engine());
         if (h.engine().currentRoom() != leg.room) return "";
-        walker.fights = i >= walk::catacombRun().size();
+        walker.fights = part.fights && i >= walk::catacombRun().size();
         switch (part.kind) {
             case Kind::Walk:
                 if (!leg.gate) {
@@ -429,8 +442,10 @@ void runStage(const Stage& s) {
 
 TEST(RunToGitanes, ANewGameBeatsTheMonk) { runStage(kStages[0]); }
 TEST(RunToGitanes, ANewGameTakesTheBlueKey) { runStage(kStages[1]); }
-// Not yet played through: on the way back east from the blue key the drain of
-// whispers' two bats bring the hero down (scene_33, one half heart left after
-// the old cistern). Record it with
+TEST(RunToGitanes, ANewGameBeatsTheSpider) { runStage(kStages[2]); }
+// Not yet played through: in the calm lair the hero cannot climb from the
+// ledge 384..448 (208) to 288..352 (256): the top ledge 368..512 (its underside
+// at 288) lies over the first and breaks every jump, and the ledge 288..352
+// (160) under the second. Record it, once the lair's ledges allow it, with
 //   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_also_run_disabled_tests --gtest_filter='RunToGitanes.*Gitanes*'
-TEST(RunToGitanes, DISABLED_ANewGameReachesTheGitanesGate) { runStage(kStages[2]); }
+TEST(RunToGitanes, DISABLED_ANewGameReachesTheGitanesGate) { runStage(kStages[3]); }
