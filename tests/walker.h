@@ -89,7 +89,8 @@ public:
 
     // Crosses one room: stands still a moment, reads the dialog the room
     // opens, the steps, then into the gate at `gateX` (it holds the hero and
-    // the next room opens). Without a gate the walk ends at the last step.
+    // the next room opens). Without a gate the walk ends at the last step, or
+    // where another room opens on the way (a bonfire's scene), for the caller to check.
     // False (with a test failure) when stuck, or when the room changed before
     // the gate.
     bool cross(const std::vector<Step>& steps, std::optional<float> gateX);
