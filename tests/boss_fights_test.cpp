@@ -30,10 +30,15 @@
 #include "platform/render/ui.h"
 #include "platform/services.h"
 #include "state/HeroVariables.h"
+#include "tests/boss_bots.h"
 #include "tests/walker.h"
 
 using namespace ew;
 using namespace ew::game;
+
+using bots::Player;
+using bots::monkBot;
+using bots::spiderBot;
 
 namespace {
 
@@ -344,35 +349,6 @@ TEST(BossSpider, TheKillingBlowStopsHerOnTheSpotAndLeadsToTheCalmLair) {
 // before the arena, reading the boss and the hero every frame; what it
 // presses is kept as an input script, which the replay plays back.
 
-class Bot {
-public:
-    explicit Bot(Harness& h) : h_(h) {}
-    void axis(float v) {
-        if (v != axis_) send("Horizontal", axis_ = v);
-    }
-    void jump(bool on) {
-        if (on != jump_) send("Jump", (jump_ = on) ? 1.f : 0.f);
-    }
-    void whip(bool on) {
-        if (on != whip_) send("Fire3", (whip_ = on) ? 1.f : 0.f);
-    }
-    std::string script() const { return out_.str(); }
-
-private:
-    void send(const char* name, float v) {
-        ScriptEvent ev;
-        ev.name = name;
-        ev.value = v;
-        ev.frame = h_.frame();
-        h_.apply(ev);
-        out_ << formatScriptEvent(ev) << "\n";
-    }
-    Harness& h_;
-    float axis_ = 0;
-    bool jump_ = false, whip_ = false;
-    std::ostringstream out_;
-};
-
 struct Fight {
     const char* file;
     const char* save;
@@ -388,169 +364,6 @@ const Fight kMonk{"boss_monk_win.txt", "boss_monk.save.json", "scene_boss_monk",
 const Fight kSpider{"boss_spider_win.txt", "boss_spider.save.json", "scene_boss_spider", "scene_37",
                     &HeroVariables::bossSpiderDefeated, 60 * 200,
                     {"scene_36", "scene_37_bossfight", "scene_boss_spider", "scene_37"}};
-
-// The shared part of both bots: the hero's place, walking to a point, reading
-// dialogs, and whipping toward a point.
-struct Player {
-    Harness& h;
-    Bot bot;
-    int whipTimer = 0, jumpTimer = 0, dialogTimer = 0;
-    explicit Player(Harness& hh) : h(hh), bot(hh) {}
-    GameObject* hero() { return h.engine().scene().find("Hero"); }
-    float x() { return hero() ? hero()->position().x : 0; }
-    float y() { return hero() ? hero()->position().y : 0; }
-    bool standing() { return hero() && hero()->get<PlayerMovement>()->standing; }
-    bool facingRight() { return hero() && hero()->localScale.x > 0; }
-    // Walks toward `tx`; true once within `near`.
-    bool walkTo(float tx, float near = 3) {
-        if (std::fabs(x() - tx) <= near) {
-            bot.axis(0);
-            return true;
-        }
-        bot.axis(tx > x() ? 1.f : -1.f);
-        return false;
-    }
-    // Faces the point and strikes, a stroke every half second.
-    void strikeAt(float tx) {
-        const bool right = tx > x();
-        if (right != facingRight()) {
-            bot.axis(right ? 1.f : -1.f);
-            return;
-        }
-        bot.axis(0);
-        if (whipTimer <= 0) {
-            bot.whip(true);
-            whipTimer = 30;
-        }
-    }
-    void jumpNow() {
-        if (jumpTimer <= 0 && standing()) {
-            bot.jump(true);
-            jumpTimer = walk::kJumpHold;
-        }
-    }
-    // Per frame: lets go of the buttons in time, reads dialogs.
-    bool tick() {
-        if (whipTimer > 0 && --whipTimer == 28) bot.whip(false);
-        if (jumpTimer > 0 && --jumpTimer == 0) bot.jump(false);
-        if (walk::dialogOpen(h.engine())) {
-            bot.axis(0);
-            if (++dialogTimer % 12 == 0) bot.jump(true);
-            else if (dialogTimer % 12 == 1) bot.jump(false);
-            return false;
-        }
-        return true;
-    }
-};
-
-// The monk: wait on the west ledge, out of the charge's reach; when he stands
-// open within reach, drop down and whip him; get back up before he appears.
-void monkBot(Player& p) {
-    Harness& h = p.h;
-    const std::string room = h.engine().currentRoom();
-    if (room != "scene_boss_monk") {
-        p.walkTo(-1000);  // west through the cloister and the chamber
-        return;
-    }
-    bossMonkBehavior* m = monk(h);
-    if (!m || m->death) {
-        p.bot.axis(0);
-        return;
-    }
-    const float mx = m->object().position().x;
-    const bool onLedge = p.y() > 100;
-    if (!m->fighting()) {
-        p.walkTo(190);  // into the trigger, once the dialog is read
-        return;
-    }
-    if (m->vulnerable && !m->canmove && mx < 230) {
-        // His open moment: stand at arm's length on his far side from the ledge.
-        const float spot = mx >= 110 ? mx - 50 : mx + 50;
-        if (onLedge) {
-            p.walkTo(1000);  // off the ledge's east edge
-        } else if (p.walkTo(spot, 12)) {
-            p.strikeAt(mx);
-        }
-        return;
-    }
-    // Home: the ledge's east end, over the charge.
-    if (onLedge) {
-        p.walkTo(70);
-    } else if (p.x() > 130 || p.x() < 90) {
-        p.walkTo(110);
-    } else {
-        p.bot.axis(-1);
-        p.jumpNow();
-    }
-}
-
-// The spider: under her route on the floor, at arm's length from the corner
-// she comes down to; when she screams, up onto the middle ledge, and back down
-// at once if her sweep comes high.
-void spiderBot(Player& p) {
-    Harness& h = p.h;
-    const std::string room = h.engine().currentRoom();
-    if (room == "scene_36") {
-        // The threshold: over the water, the skeleton whipped out of the way,
-        // through the blue lock's bars and into the door to the lair.
-        GameObject* skel = h.engine().scene().findAny("skeleton_threshold");
-        const float sx = skel && skel->activeInHierarchy() ? skel->position().x : 1e9f;
-        if (sx < 1e8f && sx - p.x() < 64 && sx - p.x() > -16 && p.standing()) {
-            p.strikeAt(sx);
-        } else if (p.x() > 296 && p.x() < 316 && p.standing()) {
-            p.bot.axis(1);
-            p.jumpNow();
-        } else {
-            p.walkTo(1000);
-        }
-        return;
-    }
-    if (room != "scene_boss_spider") {
-        p.walkTo(1000);  // east through the lair
-        return;
-    }
-    BossSpiderBehavior* s = spider(h);
-    if (!s || s->death) {
-        p.bot.axis(0);
-        return;
-    }
-    if (!s->fighting()) {
-        p.walkTo(170);
-        return;
-    }
-    const Vec3 sp = s->object().position();
-    const std::string target = s->newPos ? s->newPos->name : "";
-    const bool onLedge = p.y() > 100;
-    const bool highSweep = target.find("UltimatePos") != std::string::npos && target.find("Low") == std::string::npos;
-    if (s->ultimate && !highSweep) {
-        // A scream, or the low sweep: on the middle ledge (208..272).
-        if (onLedge) {
-            p.walkTo(240, 6);
-        } else if (p.x() < 240) {
-            if (p.walkTo(176, 6)) {
-                p.bot.axis(1);
-                p.jumpNow();
-            }
-        } else if (p.walkTo(304, 6)) {
-            p.bot.axis(-1);
-            p.jumpNow();
-        }
-        return;
-    }
-    if (highSweep && onLedge) {
-        p.walkTo(p.x() < 240 ? 150 : 330);  // off the nearer edge
-        return;
-    }
-    const bool atCorner = target.find("DmgPos") != std::string::npos;
-    if (atCorner) {
-        const float cx = s->newPos->position().x;
-        const float spot = cx < 240 ? cx + 56 : cx - 56;
-        const bool arrived = std::fabs(sp.x - cx) < 2 && std::fabs(sp.y - s->newPos->position().y) < 2;
-        if (p.walkTo(spot, 4) && arrived) p.strikeAt(sp.x);
-        return;
-    }
-    p.walkTo(240, 40);
-}
 
 struct Outcome {
     std::string room;

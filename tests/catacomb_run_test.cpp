@@ -31,13 +31,12 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 #include "state/HeroVariables.h"
+#include "tests/catacomb_run.h"
 #include "tests/walker.h"
 #include "world/ChestManager.h"
 
 using namespace ew;
 using namespace ew::game;
-
-namespace {
 
 using walk::Leg;
 using walk::Move;
@@ -46,7 +45,7 @@ using walk::hero;
 using walk::where;
 
 // Ledge tops and pits the jumps are aimed at are in the comments.
-const std::vector<Leg>& run() {
+const std::vector<Leg>& walk::catacombRun() {
     static const std::vector<Leg> legs = {
         {"scene_0", {}, "gate_right", "scene_1", "negative"},
         // Over the pillar 224..272.
@@ -133,6 +132,10 @@ const std::vector<Leg>& run() {
     };
     return legs;
 }
+
+namespace {
+
+const std::vector<Leg>& run() { return walk::catacombRun(); }
 
 // Checks every room change of the run against the legs, whoever drives it.
 class Watcher {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
+#include "enemies/enemyArcherBehavior.h"
+#include "enemies/flyingEnemyBehavior.h"
+#include "enemies/shootingEnemyBehavior.h"
+#include "enemies/standartEnemyBehavior.h"
 #include "hero/MorphMovement.h"
 #include "hero/PlayerMovement.h"
 #include "platform/core/room_library.h"
@@ -203,6 +208,92 @@ bool Walker::holdWhileRising(int& budget) {
     return true;
 }
 
+// A foe the whip can kill, alive: the walking, flying and shooting kinds.
+static bool alive(GameObject& o) {
+    if (o.tag != "Enemy" || !o.activeInHierarchy()) return false;
+    if (auto* b = o.get<game::standartEnemyBehavior>()) return !b->dead;
+    if (auto* b = o.get<game::flyingEnemyBehavior>()) return !b->dead;
+    if (auto* b = o.get<game::shootingEnemyBehavior>()) return !b->dead;
+    return false;
+}
+
+// Whether a live foe stands up on the ledge a jump from here lands on (within
+// 64 units of `x`, higher than the hero), where the hero would land on it.
+static bool foeAbove(Engine& e, float x, float heroY) {
+    bool found = false;
+    for (auto& root : e.scene().roots())
+        root->visit([&](GameObject& o) {
+            if (alive(o) && !o.get<game::flyingEnemyBehavior>() && std::fabs(o.position().x - x) < 64 &&
+                o.position().y > heroY + 20 && o.position().y < heroY + 100)
+                found = true;
+        });
+    return found;
+}
+
+int Walker::strike(int& budget) {
+    GameObject* me = hero(h_.engine());
+    // In the air the walk goes on (a jump over a shaft is not broken off).
+    if (!me || me->name != "Hero" || !standing()) return 0;
+    const Vec3 at = me->position();
+    // The nearest foe in the lash's reach (it strikes from about 15 to 70 units
+    // ahead, at the height of the chest), and the nearest one coming on.
+    GameObject* inReach = nullptr;
+    GameObject* coming = nullptr;
+    float reachDx = 0, comingDx = 0;
+    for (auto& root : h_.engine().scene().roots())
+        root->visit([&](GameObject& o) {
+            if (!alive(o)) return;
+            const float dx = std::fabs(o.position().x - at.x), dy = o.position().y - at.y;
+            // A bat flies at the hero's feet, under the lash: it is struck on its
+            // way down (the lash comes out a moment after the press) or while it
+            // hangs still over him between its flights.
+            auto* bat = o.get<game::flyingEnemyBehavior>();
+            const bool batInReach = bat && (bat->cantMove ? dx >= 16 && dx <= 56 && dy >= 6 && dy <= 30
+                                                          : dx >= 16 && dx <= 62 && dy >= 10 && dy <= 40);
+            if (bat ? batInReach : dx <= 62 && dy >= -20 && dy <= 40) {
+                if (!inReach || dx < reachDx) inReach = &o, reachDx = dx;
+                return;
+            }
+            // A bat chasing the hero, or a walker on his level close by: it is met
+            // standing. A shooter is not waited for: the hero goes at it.
+            const bool shoots = o.get<game::enemyArcherBehavior>() || o.get<game::shootingEnemyBehavior>();
+            const bool chasing = bat ? bat->follow && dx < 160 && std::fabs(dy) < 120 : !shoots && dx < 96 && std::fabs(dy) < 24;
+            if (chasing && (!coming || dx < comingDx)) coming = &o, comingDx = dx;
+        });
+    if (!inReach && (!coming || waited_ > kLegFrames / 6)) return 0;
+    GameObject* foe = inReach ? inReach : coming;
+    const float side = foe->position().x >= at.x ? 1.f : -1.f;
+    if (!inReach) {
+        // A bat is kept at a lash's length while it flies, and walked under
+        // while it hangs; a walker is awaited.
+        ++waited_;
+        float move = 0;
+        if (auto* bat = foe->get<game::flyingEnemyBehavior>()) {
+            const float dy = foe->position().y - at.y;
+            if (comingDx < 30) move = -side;
+            else if (bat->cantMove && dy <= 30 && comingDx > 50) move = side;
+        }
+        axis(move);
+        return frame(budget) ? 1 : -1;
+    }
+    if ((me->localScale.x > 0) != (side > 0)) {
+        axis(side);  // turn toward it
+        if (!frame(budget)) return -1;
+    }
+    if (reachDx < 14) {
+        // Too close for the lash: a few steps back from it first.
+        axis(-side);
+        if (!hold(10, budget)) return -1;
+        axis(side);
+        if (!frame(budget)) return -1;
+    }
+    axis(0);
+    button(Control::Whip, true);
+    if (!frame(budget)) return -1;
+    button(Control::Whip, false);
+    return hold(30, budget) ? 1 : -1;
+}
+
 bool Walker::through(const std::vector<Step>& steps, const std::string& gate) {
     GameObject* g = h_.engine().scene().findAny(gate);
     if (!g) {
@@ -255,12 +346,16 @@ void Walker::readDialog() {
 bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
     room_ = h_.engine().currentRoom();
     left_ = false;
+    waited_ = 0;
     stand(kSettle);
     readDialog();
     std::vector<Step> path = steps;
     if (gateX) path.push_back({Move::Walk, *gateX});
     int budget = kLegFrames;
+    // A walk without a gate may open another room on its way (a bonfire's
+    // scene): it ends there, and the caller checks the room.
     auto early = [&] {
+        if (left_ && !gateX) return true;
         if (left_) ADD_FAILURE() << "left " << room_ << " before the end of the walk, now " << where(h_.engine());
         return false;
     };
@@ -272,6 +367,11 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
         // Walk to the point (the last one of a gated walk is the gate: on into it),
         // and on again once something that held the hero (a save statue) lets go.
         while (dir * (s.x - heroX()) > 0) {
+            if (fights && !held()) {
+                const int struck = strike(budget);
+                if (struck < 0) return last && gateX ? left_ : early();
+                if (struck > 0) continue;
+            }
             if (!held()) axis(dir);
             if (!frame(budget)) return last && gateX ? left_ : early();
         }
@@ -280,9 +380,12 @@ bool Walker::cross(const std::vector<Step>& steps, std::optional<float> gateX) {
                 break;
             case Move::Jump:
             case Move::DoubleJump:
-                // Jumps go from the ground: let a fall end first.
+                // Jumps go from the ground: let a fall end first. A fighting walker
+                // waits (a while) for a foe on the ledge ahead to walk off.
                 axis(0);
                 while (!standing())
+                    if (!frame(budget)) return early();
+                for (int w = 0; fights && w < kLegFrames / 8 && foeAbove(h_.engine(), s.x + after * 48, hero(h_.engine())->position().y); ++w)
                     if (!frame(budget)) return early();
                 axis(after);
                 button(Control::Jump, true);

@@ -81,10 +81,16 @@ public:
 
     // Called after every frame the walker runs (a test's own checks).
     std::function<void()> afterFrame;
+    // Whether the walker fights on its way, as a player does: an enemy that
+    // comes within the whip's reach (in front or behind) is faced and whipped
+    // until it dies, and one that comes on (a bat chasing, a walker close by on
+    // the hero's level) is awaited standing, before the walk goes on.
+    bool fights = false;
 
     // Crosses one room: stands still a moment, reads the dialog the room
     // opens, the steps, then into the gate at `gateX` (it holds the hero and
-    // the next room opens). Without a gate the walk ends at the last step.
+    // the next room opens). Without a gate the walk ends at the last step, or
+    // where another room opens on the way (a bonfire's scene), for the caller to check.
     // False (with a test failure) when stuck, or when the room changed before
     // the gate.
     bool cross(const std::vector<Step>& steps, std::optional<float> gateX);
@@ -116,6 +122,9 @@ private:
     // A finger's jump: held while the hero rises (the touch jump button jumps
     // again each frame it is held, so it must be off before landing).
     bool holdWhileRising(int& budget);
+    // One stroke at the nearest live enemy in reach, or a frame stood facing one
+    // that comes on; 0 when none does, -1 when the leg ended meanwhile.
+    int strike(int& budget);
     void axis(float v);
     void button(Control c, bool on);
     void send(ScriptEvent ev);
@@ -130,6 +139,7 @@ private:
     std::set<int> fingersDown_;
     std::string room_;
     bool left_ = false;  // the room changed during the current leg
+    int waited_ = 0;     // frames stood waiting for foes during the current leg
     std::ostringstream out_;
 };
 
