@@ -4,14 +4,17 @@
 // the east catacombs, fighting what comes, to the bonfire chapel, whose bonfire
 // opens the way to the puppet hall and its lift; in the cloister a save, the
 // ossuary's heart potion, and the monk beaten by his bot; then up the calm
-// chamber's stair into the passage.
+// chamber's stair into the passage: its map, the green key, the fire gem; up
+// through the grate into the deep sewers for the blue key, east to the spider
+// beaten by her bot, and up the calm lair's ledges with the ring's jumps to
+// the gitanes gate.
 //
 // The run is built in stages, each kept as an input script from scene_0 and
 // replayed by a test, every one a longer piece of the same run:
 //   tests/data/run_to_monk.txt       ends in the stair of penitents (scene_27), the monk beaten
 //   tests/data/run_to_blue_key.txt   ends in the drain of whispers (scene_33), the fire gem and the blue key taken
 //   tests/data/run_to_spider.txt     ends in the calm lair (scene_37), the spider beaten
-//   tests/data/run_to_gitanes.txt    ends in the gitanes gate (scene_47) (not yet: see the last test)
+//   tests/data/run_to_gitanes.txt    ends in the gitanes gate (scene_47), up the calm lair's ledges
 // (the command line that plays each is in its first lines). After a change to
 // these rooms, the hero's tuning or the bots, record them again:
 //   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_filter='RunToGitanes.*'
@@ -175,11 +178,11 @@ const std::vector<Part>& parts() {
             // The threshold's statue: a save before the spider, whose bot goes on through the blue lock.
             {Kind::Walk, {"scene_36", {{Move::Use, 232}, {Move::Wait, 232, 100}}, nullptr, "scene_36", nullptr}},
             {Kind::Fight, {"scene_36", {}, nullptr, "scene_37", nullptr}, bots::spiderBot, &HeroVariables::bossSpiderDefeated},
-            // The calm lair: a save at its statue, up the ledges 384..448 (112), 288..352 (160), 384..448
-            // (208), from there with the ring's jump (the first one breaks on the top ledge over it) to
-            // 288..352 (256), and onto 368..512 (304) under the way up to the gitanes gate.
-            {Kind::Walk, {"scene_37", {{Move::Use, 232}, {Move::Wait, 232, 100}, {Move::Jump, 362}, {Move::Jump, 392}, {Move::Jump, 346},
-                                        {Move::DoubleJump, 388}, {Move::Walk, 310}, {Move::Jump, 346}},
+            // The calm lair: a save at its statue, up onto the ledge 288..352 (112), with the ring's jump east
+            // to 384..448 (176), west to 288..352 (224) and with the ring's jump onto 368..512 (304) under
+            // the way up to the gitanes gate.
+            {Kind::Walk, {"scene_37", {{Move::Use, 232}, {Move::Wait, 232, 100}, {Move::Jump, 264}, {Move::DoubleJump, 346}, {Move::Walk, 420},
+                                        {Move::Jump, 392}, {Move::Walk, 310}, {Move::DoubleJump, 328}},
                           "gate_up", "scene_47", "negative"}},
         };
         p.insert(p.end(), on.begin(), on.end());
@@ -443,9 +446,4 @@ void runStage(const Stage& s) {
 TEST(RunToGitanes, ANewGameBeatsTheMonk) { runStage(kStages[0]); }
 TEST(RunToGitanes, ANewGameTakesTheBlueKey) { runStage(kStages[1]); }
 TEST(RunToGitanes, ANewGameBeatsTheSpider) { runStage(kStages[2]); }
-// Not yet played through: in the calm lair the hero cannot climb from the
-// ledge 384..448 (208) to 288..352 (256): the top ledge 368..512 (its underside
-// at 288) lies over the first and breaks every jump, and the ledge 288..352
-// (160) under the second. Record it, once the lair's ledges allow it, with
-//   EMBERWHIP_RECORD=1 build/emberwhip_tests --gtest_also_run_disabled_tests --gtest_filter='RunToGitanes.*Gitanes*'
-TEST(RunToGitanes, DISABLED_ANewGameReachesTheGitanesGate) { runStage(kStages[3]); }
+TEST(RunToGitanes, ANewGameReachesTheGitanesGate) { runStage(kStages[3]); }
