@@ -28,9 +28,10 @@ FLASH_LEVELS = [(0, 0), (0.85, 0.32), (0.7, 0.16), (0.55, 0.06), (0.4, 0), (0.26
 def hurt_flash(out_dir):
     """One picture, the red edges at their strongest, stretched over the
     screen; each step of the flash is that picture at the step's opacity (a
-    gradient whose every stop is scaled alike), and the wash a plain
-    crimson_light rectangle at its own (Canvas/hurtFlash/wash), so the flash
-    keeps one screen-sized picture instead of one per step."""
+    gradient whose every stop is scaled alike); the wash is a plain
+    crimson_light rectangle with opacities of its own (Canvas/hurtFlash/wash,
+    its colour written there), so the flash keeps one screen-sized picture
+    instead of one per step."""
     grad = radial_gradient("hurt", FLASH_W / 2, FLASH_H / 2, FLASH_W * 0.62,
                            [(0, FX["blood"], 0), (0.55, FX["blood"], 0.15), (0.8, FX["blood"], 0.6), (1, UI["heart_shade"], 1)])
     write(os.path.join(out_dir, "hurt_flash.svg"),
