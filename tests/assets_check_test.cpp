@@ -107,6 +107,7 @@ private:
             // Every frame of every clip must be a frame of its sheet.
             for (auto& [name, clip] : set->clips) {
                 const std::string& sheet = clip.sheet.empty() ? set->sheet : clip.sheet;
+                if (sheet.empty()) continue;  // a clip that only fades
                 for (int frame : clip.frames) {
                     std::string pic = sheet + "#" + std::to_string(frame);
                     if (!pictures_.find(pic)) return "clip " + name + ": frame " + std::to_string(frame) + " (" + pic + ") does not load";

@@ -94,6 +94,14 @@ TEST_F(DamageTest, TheMomentOfDamageKnocksFlashesBleedsAndShowsTheHurtPose) {
     EXPECT_EQ(lab.get<Rigidbody2D>("Hero")->velocity(), (Vec2{30, 120}));
     EXPECT_EQ(lab.hero()->get<Animator>()->AnimState, 6);
     EXPECT_EQ(lab.get<Animator>("Canvas/hurtFlash")->AnimState, 1);
+    // The burst: red edges and a veil over the whole screen, which the edges outlast.
+    const UIImage& edges = *lab.get<UIImage>("Canvas/hurtFlash");
+    const UIImage& wash = *lab.get<UIImage>("Canvas/hurtFlash/wash");
+    EXPECT_FLOAT_EQ(edges.color.a, 0.85f);
+    EXPECT_FLOAT_EQ(wash.color.a, 0.32f);
+    lab.h.step(30);
+    EXPECT_GT(edges.color.a, 0.2f);
+    EXPECT_EQ(wash.color.a, 0);
     EXPECT_GE(lab.out("BloodDrop"), 3);
     EXPECT_LE(lab.out("BloodDrop"), 5);
     EXPECT_TRUE(lab.obj("Hero/damageNumber/first")->activeInHierarchy());
@@ -101,6 +109,8 @@ TEST_F(DamageTest, TheMomentOfDamageKnocksFlashesBleedsAndShowsTheHurtPose) {
     lab.scene().destroy(lab.scene().find("harm"));
     lab.h.step(160);
     EXPECT_EQ(lab.get<Animator>("Canvas/hurtFlash")->AnimState, 2);
+    EXPECT_EQ(edges.color.a, 0);
+    EXPECT_EQ(wash.color.a, 0);
 }
 
 TEST_F(DamageTest, OnlyEnemiesAndABossThatMayHurtDoHurt) {

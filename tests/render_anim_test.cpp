@@ -1,6 +1,6 @@
 // Animation state machines: events once per pass, once-clips and their
-// followers, events aimed at a nearby object, frames on UI images, and the
-// messages for broken animation files.
+// followers, events aimed at a nearby object, frames on UI images, opacities
+// per frame, and the messages for broken animation files.
 #include <gtest/gtest.h>
 
 #include "platform/render/animator.h"
@@ -110,6 +110,9 @@ TEST(AnimData, BrokenFilesNameTheFileAndTheEntry) {
         {R"({"sheet": "s.json", "clips": {"a": {"frames": [0], "turn": "b"}, "b": {"frames": [1], "loop": true}}})",
          "clips.a.turn: \"b\" must be a once-clip whose next is \"a\""},
         {R"({"sheet": "s.json", "clips": {"a": {"frames": [0], "from": {"c": "zz"}}}})", "clips.a.from.c: no clip \"zz\""},
+        {R"({"sheet": "s.json", "clips": {"a": {"frames": [0, 1], "alpha": [1]}}})", "clips.a.alpha: expected an opacity"},
+        {R"({"clips": {"a": {"frames": [0], "alpha": [1.5]}}})", "clips.a.alpha: expected an opacity"},
+        {R"({"clips": {"a": {"frames": [0]}}})", "clips.a: no sheet"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -159,6 +162,50 @@ TEST(AnimTargets, EventsReachTheirTargetAndUIImagesAnimate) {
     for (auto& l : w.engine().log().lines()) lines += l.find("\"nobody\"") != std::string::npos;
     EXPECT_EQ(lines, 2);  // once for each animated object
     EXPECT_EQ(w.get<UIImage>("overlay")->picture.path, "art/strip.sheet.json#2");
+}
+
+// A clip's opacities fade the picture frame by frame, on a UI image as on a
+// sprite; a clip of opacities alone keeps the picture it finds, and a clip
+// without them leaves the opacity where it is.
+TEST(AnimAlpha, OpacitiesPerFrameFadeThePicture) {
+    test::RenderWorld w;
+    ASSERT_TRUE(w.room(R"({"objects": [
+      {"name": "overlay", "behaviours": [{"type": "UIRect"}, {"type": "UIImage", "picture": "art/glow.svg"}, {"type": "Animator"}]},
+      {"name": "sprite", "behaviours": [{"type": "SpriteRenderer", "picture": "art/glow.svg"}, {"type": "Animator"}]}]})"));
+    std::string error;
+    auto set = parseAnimSet(R"({"states": {"0": "out", "1": "hold", "2": "framed"},
+      "clips": {"out":    {"frames": [0, 1, 2], "fps": 10, "loop": false, "alpha": [1, 0.5, 0.25]},
+                "hold":   {"frames": [0], "sheet": "strip.sheet.json"},
+                "framed": {"frames": [1, 2], "fps": 10, "loop": false, "sheet": "strip.sheet.json", "alpha": [0.8, 0]}}})",
+                            "art/fade.anim.json", error);
+    ASSERT_TRUE(set) << error;
+    Animator* anims[] = {w.get<Animator>("overlay"), w.get<Animator>("sprite")};
+    Color* colors[] = {&w.get<UIImage>("overlay")->color, &w.get<SpriteRenderer>("sprite")->color};
+    PictureRef* pictures[] = {&w.get<UIImage>("overlay")->picture, &w.get<SpriteRenderer>("sprite")->picture};
+    for (Animator* a : anims) a->useSet(set);
+    struct Step { int frames; float alpha; const char* picture; } out[] = {
+        {1, 1, "art/glow.svg"}, {6, 0.5f, "art/glow.svg"}, {6, 0.25f, "art/glow.svg"}, {30, 0.25f, "art/glow.svg"}};
+    for (const Step& s : out) {
+        w.h.step(s.frames);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FLOAT_EQ(colors[i]->a, s.alpha) << i;
+            EXPECT_EQ(pictures[i]->path, s.picture) << i;
+        }
+    }
+    for (Animator* a : anims) a->setInt("AnimState", 1);
+    w.h.step(2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(colors[i]->a, 0.25f) << "a clip without opacities leaves it";
+        EXPECT_EQ(pictures[i]->path, "art/strip.sheet.json#0");
+    }
+    for (Animator* a : anims) a->setInt("AnimState", 2);
+    w.h.step(1);
+    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(colors[i]->a, 0.8f);
+    w.h.step(12);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(colors[i]->a, 0);
+        EXPECT_EQ(pictures[i]->path, "art/strip.sheet.json#2");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/tile_grid.h"
+#include "platform/render/frame.h"
 #include "platform/render/ui.h"
 #include "platform/sdl/sdl_main.h"
 #include "render_test_util.h"
@@ -185,6 +186,40 @@ TEST(RenderTiles, AClearFrameDrawsNothingAndTheNextShowsAtOnce) {
         w.h.step(1);
         EXPECT_GT(reds(), 1280 * 720 * 9 / 10);
     }
+}
+
+// An overlay that is clear for now (a flash between hurts) is left out of
+// the frame's drawing but listed to be made ahead; once it shows it is drawn
+// at its opacity.
+TEST(RenderTiles, AClearOverlayIsMadeAheadAndShowsAtItsOpacity) {
+    test::RenderWorld w;
+    w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+    ASSERT_TRUE(w.room(R"({"objects": [
+        {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}]},
+        {"name": "Canvas", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]}], "children": [
+          {"name": "flash", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                          {"type": "UIImage", "picture": "art/flash.sheet.json#1", "color": [1, 1, 1, 0]}]},
+          {"name": "veil", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                         {"type": "UIImage", "color": [0, 0, 0, 0]}]}]}]})"));
+    PictureLibrary pictures(test::renderDataDir());
+    Frame f;
+    buildFrame(w.engine(), pictures, {640, 360}, f);
+    ASSERT_EQ(f.ahead.size(), 1u) << "the clear veil has no picture to make";
+    EXPECT_EQ(f.ahead[0].picture->image, "art/flash.svg");
+    EXPECT_TRUE(f.ui.empty());
+    auto reds = [&](int above) {
+        Image img;
+        EXPECT_TRUE(w.engine().presenter().capture(img));
+        int n = 0;
+        for (uint32_t p : img.pixels) n += int(p >> 24) > above;
+        return n;
+    };
+    w.h.step(40);
+    EXPECT_EQ(reds(20), 0);
+    w.get<UIImage>("Canvas/flash")->color.a = 0.5f;
+    w.h.step(1);
+    EXPECT_GT(reds(60), 1280 * 720 * 9 / 10);  // 0xe0 at 0.8 x 0.5: about 90
+    EXPECT_EQ(reds(120), 0);
 }
 
 TEST(RenderTiles, ATileThatChangesIsDrawnAnew) {

@@ -10,7 +10,7 @@ the centre.
 import os
 
 from svg import (PAL, INK, Atlas, anim, circle, document, ellipse, g, n, path, poly, radial_gradient, rect, sheet,
-                 write)
+                 write, write_json)
 
 UI = PAL["ui"]
 FX = PAL["fx"]
@@ -21,33 +21,45 @@ BONE = PAL["skeleton"]
 # --- the hurt flash -------------------------------------------------------------
 
 FLASH_W, FLASH_H = 128, 72
-# (edge opacity, wash over the whole screen) per frame; frame 0 is clear.
+# (edge opacity, wash over the whole screen) per step of the flash; step 0 is clear.
 FLASH_LEVELS = [(0, 0), (0.85, 0.32), (0.7, 0.16), (0.55, 0.06), (0.4, 0), (0.26, 0)]
 
 
 def hurt_flash(out_dir):
-    frames, defs = [], []
-    for i, (edge, wash) in enumerate(FLASH_LEVELS):
-        if edge == 0:
-            frames.append("")
-            continue
-        gid = f"hurt_{i}"
-        defs.append(radial_gradient(gid, FLASH_W / 2, FLASH_H / 2, FLASH_W * 0.62,
-                                    [(0, FX["blood"], 0), (0.55, FX["blood"], edge * 0.15),
-                                     (0.8, FX["blood"], edge * 0.6), (1, UI["heart_shade"], edge)]))
-        body = [rect(0, 0, FLASH_W, FLASH_H, fill=f"url(#{gid})")]
-        if wash:
-            body.append(rect(0, 0, FLASH_W, FLASH_H, fill=UI["crimson_light"], opacity=wash))
-        frames.append("".join(body))
-    sheet("hurt_flash", out_dir, frames, FLASH_W, FLASH_H, columns=3, pivot=(0.5, 0.5), defs="".join(defs))
+    """One picture, the red edges at their strongest, stretched over the
+    screen; each step of the flash is that picture at the step's opacity (a
+    gradient whose every stop is scaled alike); the wash is a plain
+    crimson_light rectangle with opacities of its own (Canvas/hurtFlash/wash,
+    its colour written there), so the flash keeps one screen-sized picture
+    instead of one per step."""
+    grad = radial_gradient("hurt", FLASH_W / 2, FLASH_H / 2, FLASH_W * 0.62,
+                           [(0, FX["blood"], 0), (0.55, FX["blood"], 0.15), (0.8, FX["blood"], 0.6), (1, UI["heart_shade"], 1)])
+    write(os.path.join(out_dir, "hurt_flash.svg"),
+          document(FLASH_W, FLASH_H, rect(0, 0, FLASH_W, FLASH_H, fill="url(#hurt)"), grad))
+
+    def clip(steps, fps, loop, of, **more):
+        return {"frames": steps, "fps": fps, "loop": loop, "alpha": [FLASH_LEVELS[i][of] for i in steps], **more}
+
+    def wash(state):
+        return [{"frame": 0, "call": "SetAnimState", "arg": state, "target": "wash"}]
+
     # 1: the burst settles into a slow pulse at the edges while the hero cannot
-    # be hurt; 2: the pulse fades out and the screen stays clear.
-    anim("hurt_flash", out_dir, {
-        "clear": {"frames": [0], "fps": 1, "loop": False},
-        "flash": {"frames": [1, 2, 3, 4], "fps": 12, "loop": False, "next": "pulse"},
-        "pulse": {"frames": [4, 4, 5, 5, 5, 4], "fps": 6, "loop": True},
-        "fade": {"frames": [5, 0], "fps": 10, "loop": False},
-    }, {"0": "clear", "1": "flash", "2": "fade"})
+    # be hurt; 2: the pulse fades out and the screen stays clear. The wash
+    # follows the burst: its animator is set with it.
+    write_json(os.path.join(out_dir, "hurt_flash.anim.json"), {
+        "parameter": "AnimState", "states": {"0": "clear", "1": "flash", "2": "fade"},
+        "clips": {
+            "clear": clip([0], 1, False, 0, events=wash(0)),
+            "flash": clip([1, 2, 3, 4], 12, False, 0, next="pulse", events=wash(1)),
+            "pulse": clip([4, 4, 5, 5, 5, 4], 6, True, 0, events=wash(0)),
+            "fade": clip([5, 0], 10, False, 0, events=wash(0)),
+        }})
+    write_json(os.path.join(out_dir, "hurt_wash.anim.json"), {
+        "parameter": "AnimState", "states": {"0": "clear", "1": "flash"},
+        "clips": {
+            "clear": clip([0], 1, False, 1),
+            "flash": clip([1, 2, 3, 4], 12, False, 1),
+        }})
 
 
 # --- the burst body ---------------------------------------------------------------
@@ -205,6 +217,7 @@ def build(art_dir):
     digits(art_dir)
     game_over_emblem(art_dir)
     screens(art_dir, out)
-    out += [f"{nm}{ext}" for nm in ("hurt_flash", "game_over_emblem") for ext in (".svg", ".sheet.json", ".anim.json")]
+    out += ["hurt_flash.svg", "hurt_flash.anim.json", "hurt_wash.anim.json"]
+    out += [f"game_over_emblem{ext}" for ext in (".svg", ".sheet.json", ".anim.json")]
     out += [f"{nm}{ext}" for nm in ("hero_parts", "digits") for ext in (".svg", ".atlas.json")]
     return out

@@ -124,8 +124,22 @@ std::shared_ptr<const AnimSet> parseAnimSet(const std::string& text, const std::
                 clip.events.push_back(ev);
             }
         }
-        if (clip.sheet.empty() && set->sheet.empty())
-            return error = where + ": no sheet (give \"sheet\" in the set or the clip)", nullptr;
+        if (c.contains("alpha")) {
+            const Json& a = c["alpha"];
+            bool ok = a.is_array() && a.size() == clip.frames.size();
+            for (size_t i = 0; ok && i < a.size(); ++i) {
+                double v = 0;
+                ok = readNumber(a[i], v).empty() && v >= 0 && v <= 1;
+                clip.alpha.push_back(float(v));
+            }
+            if (!ok)
+                return error = where + ".alpha: expected an opacity from 0 to 1 for each of the clip's " +
+                               std::to_string(clip.frames.size()) + " frames",
+                       nullptr;
+        }
+        if (clip.sheet.empty() && set->sheet.empty() && clip.alpha.empty())
+            return error = where + ": no sheet (give \"sheet\" in the set or the clip, or \"alpha\" for a clip that only fades)",
+                   nullptr;
         set->clips[name] = std::move(clip);
     }
     for (auto& [name, c] : set->clips) {
@@ -253,10 +267,13 @@ void Animator::showFrame() {
     if (!clip_) return;
     // A sprite in the world, or else a UI image (screen overlays, menus).
     PictureRef* picture = nullptr;
-    if (auto* sprite = object().get<SpriteRenderer>()) picture = &sprite->picture;
-    else if (auto* image = object().get<UIImage>()) picture = &image->picture;
+    Color* color = nullptr;
+    if (auto* sprite = object().get<SpriteRenderer>()) picture = &sprite->picture, color = &sprite->color;
+    else if (auto* image = object().get<UIImage>()) picture = &image->picture, color = &image->color;
     if (!picture) return;
+    if (!clip_->alpha.empty()) color->a = clip_->alpha[size_t(frame_)];
     const std::string& sheet = clip_->sheet.empty() ? set_->sheet : clip_->sheet;
+    if (sheet.empty()) return;  // a clip that only fades
     int index = clip_->frames[size_t(frame_)];
     if (shownSheet_ == &sheet && shownIndex_ == index && picture->path == shownPath_) return;
     shownSheet_ = &sheet;

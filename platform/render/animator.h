@@ -3,7 +3,8 @@
 // The data (art/<name>.anim.json, format in platform/README.md) maps parameter
 // values to clips; clips have frames of a sheet, a frame rate, loop or once,
 // a `next` clip that follows a once-clip, and events that call operations by
-// name on the animated object when a frame is reached (once per pass).
+// name on the animated object when a frame is reached (once per pass), and
+// an opacity per frame that fades the object's picture.
 #include <map>
 #include <set>
 #include <memory>
@@ -33,6 +34,10 @@ struct AnimClip {
     };
     std::vector<Event> events;
     std::string sheet;  // overrides the set's sheet when given
+    // The picture's opacity at each frame (a flash that dies down over one
+    // picture); empty: the clip leaves it as it is. A clip with it needs no
+    // sheet: it only fades the picture the object shows.
+    std::vector<float> alpha;
     // Lead-ins: a once-clip played first when this clip is entered from the
     // named clip ("from": {"air": "land"}: a landing before standing), or when
     // the object turns around while this clip plays ("turn": "turn", read

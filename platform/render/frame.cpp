@@ -209,11 +209,14 @@ struct Builder {
 
     void image(const Rect& r, const UIImage& img, Color tint) {
         Color col = mul(img.color, tint);
-        if (col.a <= 0) return;
+        // A picture of its own that is clear for now goes to the frame's
+        // `ahead` list (made, not drawn); anything else clear is left out.
+        if (col.a <= 0 && (tint.a <= 0 || img.picture.empty() || img.pixels)) return;
         float fill = std::clamp(img.fillAmount, 0.f, 1.f);
         if (img.fillMethod != FillMethod::None && fill <= 0) return;
         if (img.pixels && img.pixels->width > 0 && img.pixels->height > 0) return pixelImage(r, img, col);
         const Picture* pic = img.picture.empty() ? nullptr : pictures.find(img.picture.path);
+        if (col.a <= 0 && !pic) return;
         Rect dst = r;
         if (pic && img.preserveAspect && pic->size.x > 0 && pic->size.y > 0) {
             float s = std::min(r.w / pic->size.x, r.h / pic->size.y);
@@ -222,7 +225,7 @@ struct Builder {
         }
         Rect src = pic ? pic->src : Rect{};
         if (img.fillMethod == FillMethod::Radial && fill < 1) {
-            radial(dst, pic, src, fill, img.fillReverse, col);
+            if (col.a > 0) radial(dst, pic, src, fill, img.fillReverse, col);
             return;
         }
         if (img.fillMethod == FillMethod::Horizontal) {
@@ -246,7 +249,7 @@ struct Builder {
         d.size = {dst.w, dst.h};
         d.color = col;
         d.blend = img.blend;
-        out.ui.push_back(std::move(d));
+        (col.a <= 0 ? out.ahead : out.ui).push_back(std::move(d));
     }
 
     void pixelImage(const Rect& r, const UIImage& img, Color col) {
@@ -400,6 +403,7 @@ void buildFrame(Engine& engine, PictureLibrary& pictures, Vec2 screen, Frame& ou
     out.world.clear();
     out.ripples.clear();
     out.ui.clear();
+    out.ahead.clear();
     out.culled = 0;
     Builder b{engine, pictures, screen, out, {}, {}, 1, {}};
     Camera* cam = mainCamera(engine);

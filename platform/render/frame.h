@@ -65,6 +65,9 @@ struct Frame {
     std::vector<DrawCmd> world;
     std::vector<RippleDraw> ripples;
     std::vector<DrawCmd> ui;
+    // UI pictures that are clear for now (an overlay waiting for its moment,
+    // such as a flash): not drawn, but made ahead so that they show without a hitch.
+    std::vector<DrawCmd> ahead;
     int culled = 0;         // world sprites outside the view
 };
 

@@ -346,6 +346,23 @@ bool SdlCanvas::deferred(const Picture& pic, float want) {
     return true;
 }
 
+void SdlCanvas::makeAhead(const Frame& frame) {
+    for (const DrawCmd& c : frame.ahead) {
+        if (!c.picture || c.src.w <= 0) continue;
+        const float scale = rasterScale(*c.picture, c.size.x * screenScale_ / c.src.w);
+        bool have = false;  // at the size it will be drawn at (the rooms ahead may have made another)
+        if (auto it = textures_.find(imageKey(*c.picture)); it != textures_.end())
+            for (auto& t : it->second)
+                if (std::fabs(t->scale - scale) < 0.0005f) have = true, t->used = frame_;
+        if (have) continue;
+        const std::string key = textureKey(*c.picture, scale);
+        if (failed_.count(key) || std::any_of(laterJobs_.begin(), laterJobs_.end(), [&](const auto& j) { return j.key == key; }))
+            continue;
+        laterJobs_.push_back(jobFor(*c.picture, scale));
+        laterAt_ = frame_ + 10;  // after the room's first frames, which come first
+    }
+}
+
 void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
     // At most 64 MB of pixels waiting: a room's worth, not a world's.
     constexpr double kBudget = 64.0 * 1024 * 1024;
@@ -423,7 +440,11 @@ SdlCanvas::Tex* SdlCanvas::pixelTexture(const DrawCmd& c) {
 }
 
 SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
-    if (!base.readable) return nullptr;
+    // A copy of a picture over a quarter of the screen or more costs about as
+    // much to make as several frames of blending it tinted, and as much memory
+    // as the picture: an overlay that fades in steps (a flash) would make one
+    // a step.
+    if (!base.readable || double(base.w) * double(base.h) * 4 >= screenArea_) return nullptr;
     char hex[16];
     std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
     std::string key = base.key + hex;
@@ -1215,6 +1236,7 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     stats_ = {};
     blocksMade_ = 0;
     screenScale_ = fit.scale;
+    screenArea_ = double(fit.w) * double(fit.h);
     worldScale_ = fit.scale * frame.worldScale;
     rasteriseAhead(frame, fit.scale);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -1231,6 +1253,7 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     SDL_RenderSetClipRect(r_, &view);
     cmdClip_ = view;
     drawList(frame.ui, fit.x, fit.y, fit.scale);
+    makeAhead(frame);
     cmdClip_ = {0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
     for (auto& [k, r] : ready_)  // rasterised for sizes the frame did not take after all
@@ -1254,7 +1277,9 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     if (!took && later_.takeFinished(job, raster)) {  // one made on the side is in: a texture now
         std::erase_if(laterJobs_, [&](const auto& j) { return j.key == job.key; });
         clearFrames_.erase(job.key);
-        bool have = textures_.count(job.image) != 0;
+        bool have = false;
+        if (auto it = textures_.find(job.image); it != textures_.end())
+            for (auto& t : it->second) have = have || std::fabs(t->scale - job.scale) < 0.0005f;
         if (raster.argb && !have) finish(raster, job);
         if (raster.argb) SDL_FreeSurface(raster.argb);
         raster = {};

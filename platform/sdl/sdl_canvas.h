@@ -179,6 +179,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
     SDL_Rect cmdClip_{0, 0, 0, 0};  // the clip of the command being drawn (w 0: not known)
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
+    double screenArea_ = 0;  // pixels of the virtual screen this frame
     float worldScale_ = 1;   // pixels per unit of the world this frame
     PicturePreparer preparer_;
     // Large framed pictures whose frames drawn so far show nothing (a flash
@@ -189,6 +190,9 @@ private:
     uint64_t laterAt_ = 0;  // the frame they are handed to the worker in (0: handed)
     std::unordered_map<std::string, std::vector<uint8_t>> clearFrames_;  // key -> 1 per frame seen clear
     bool deferred(const Picture& pic, float wantedPixelsPerUnit);
+    // The frame's clear UI pictures (`Frame::ahead`) without a texture, made on
+    // the side like the above, so that they show without a hitch.
+    void makeAhead(const Frame& frame);
     std::unordered_map<std::string, Raster> ready_;  // rasterised for this frame, not yet made textures
     // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
     std::vector<uint64_t> lastKeys_;
