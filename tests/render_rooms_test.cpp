@@ -26,7 +26,7 @@ TEST(RenderRooms, TheRoomsAheadAndThePicturesTheyUse) {
     EXPECT_EQ(std::count(next.begin(), next.end(), "scene_12"), 1);
 
     std::vector<std::string> pics = picturesOfRoom(h.engine(), "scene_12");
-    for (const char* pic : {"art/backgrounds/sewers_far.svg",  // the room's own
+    for (const char* pic : {"art/props/gate_sewers.svg",        // the room's own
                             "art/sewers.svg#wall",              // its tileset
                             "art/hero.sheet.json#0"})           // a prefab's animation
         EXPECT_TRUE(has(pics, pic)) << pic;
