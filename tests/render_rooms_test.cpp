@@ -31,6 +31,7 @@ TEST(RenderRooms, TheRoomsAheadAndThePicturesTheyUse) {
                             "art/hero.sheet.json#0"})           // a prefab's animation
         EXPECT_TRUE(has(pics, pic)) << pic;
     EXPECT_EQ(std::count(pics.begin(), pics.end(), "art/sewers.svg#wall"), 1);
+    EXPECT_FALSE(has(pics, "art/world_map.svg")) << "the pause map starts hidden: made when it shows";
     EXPECT_TRUE(picturesOfRoom(h.engine(), "no_such_room").empty());
     EXPECT_TRUE(roomsNamedBy(h.engine(), "../rooms/scene_11").empty());
 }

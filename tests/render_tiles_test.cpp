@@ -5,10 +5,12 @@
 // drawn once, gives the pixels of every frame drawn whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/tile_grid.h"
+#include "platform/render/ui.h"
 #include "platform/sdl/sdl_main.h"
 #include "render_test_util.h"
 
@@ -81,6 +83,105 @@ TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
         EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
         EXPECT_EQ(differing(one, blocks), 0);
         EXPECT_TRUE(w.engine().log().lines().empty()) << w.engine().log().lines().front();
+    }
+}
+
+// A wall of two tiles cut from an atlas whose gap between them is bright
+// green: at no scale, whole or not, does a cell show the gap or the black
+// behind it at its edges.
+TEST(RenderTiles, TilesSampleNoNeighbourAtAnyScale) {
+    std::string rows;
+    for (int r = 0; r < 40; ++r) {
+        std::string row;
+        for (int c = 0; c < 70; ++c) row += (r + c) % 3 ? 'r' : 'b';
+        rows += (r ? ",\"" : "\"") + row + "\"";
+    }
+    struct Case {
+        int width, height;
+        float halfHeight, cameraX, cameraY;
+    } cases[] = {
+        {1366, 768, 180, 321.3f, 181.7f},   // 2.13 pixels per unit
+        {1920, 1080, 120, 300.5f, 200.25f}, // 4.5: the atlas's frames on half pixels
+        {1280, 720, 180, 320, 180},         // 2
+        {2560, 1440, 120, 310.4f, 190.6f},  // 6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        test::RenderWorld w;
+        w.engine().setPresenter(makeOffscreenPresenter(c.width, c.height));
+        ASSERT_TRUE(w.room(R"({"tiles": {"origin": [-100, -100], "size": 16, "legend": {
+                                 "r": {"picture": "art/seams.svg#red"}, "b": {"picture": "art/seams.svg#blue"}},
+                               "rows": [)" + rows + R"(]},
+                             "objects": [{"name": "Main Camera", "position": [)" + std::to_string(c.cameraX) + ", " +
+                           std::to_string(c.cameraY) + R"(], "behaviours": [{"type": "Camera", "orthographicSize": )" +
+                           std::to_string(c.halfHeight) + "}]}]}"));
+        w.h.step(1);
+        for (bool blocks : {false, true}) {
+            Image img = draw(w, blocks);
+            int bad = 0;
+            for (uint32_t p : img.pixels) {
+                int r = int(p >> 24), g = int((p >> 16) & 0xff), b = int((p >> 8) & 0xff);
+                bad += g > 110 || std::max(r, b) < 150;
+            }
+            EXPECT_EQ(bad, 0) << (blocks ? "in blocks" : "cell by cell");
+            // Cells on whole pixels are opaque at their edges too, so they go into blocks.
+            float cellPx = 16 * float(c.height) / (2 * c.halfHeight);
+            if (blocks && cellPx == std::round(cellPx)) EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
+        }
+    }
+}
+
+// A sprite's frame of a sheet whose neighbours are bright green: drawn large at
+// scales where its edges fall between pixels, mirrored and not, it shows only
+// its own red.
+TEST(RenderTiles, ASheetFrameShowsNothingOfItsNeighbours) {
+    test::RenderWorld w;
+    w.engine().setPresenter(makeOffscreenPresenter(1366, 768));
+    ASSERT_TRUE(w.room(R"({"objects": [
+        {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}]},
+        {"name": "a", "position": [300.3, 180.6], "scale": [6.98, 6.98, 1], "behaviours": [
+          {"type": "SpriteRenderer", "picture": "art/packed.sheet.json#2"}]},
+        {"name": "b", "position": [420.7, 150.2], "scale": [-5.42, 5.42, 1], "behaviours": [
+          {"type": "SpriteRenderer", "picture": "art/packed.sheet.json#2"}]}]})"));
+    w.h.step(3);
+    Image img;
+    ASSERT_TRUE(w.engine().presenter().capture(img));
+    int red = 0, green = 0;
+    for (uint32_t p : img.pixels) {
+        red += (p >> 24) > 150;
+        green += ((p >> 16) & 0xff) > 100;
+    }
+    EXPECT_GT(red, 5000);
+    EXPECT_EQ(green, 0);
+}
+
+// A flash over the whole screen, clear in its first frame: the clear frame
+// draws nothing, and the next frame shows at once, whether the picture was
+// still being made on the side or was made already.
+TEST(RenderTiles, AClearFrameDrawsNothingAndTheNextShowsAtOnce) {
+    for (int waited : {1, 40}) {
+        SCOPED_TRACE("switched after " + std::to_string(waited) + " frames");
+        test::RenderWorld w;
+        w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
+        ASSERT_TRUE(w.room(R"({"objects": [
+            {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}]},
+            {"name": "back", "position": [320, 180], "behaviours": [{"type": "SpriteRenderer", "picture": "art/layer.svg"}]},
+            {"name": "Canvas", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]}], "children": [
+              {"name": "flash", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                              {"type": "UIImage", "picture": "art/flash.sheet.json#0"}]}]}]})"));
+        auto reds = [&] {
+            Image img;
+            EXPECT_TRUE(w.engine().presenter().capture(img));
+            int n = 0;
+            for (uint32_t p : img.pixels) n += (p >> 24) > 150 && ((p >> 16) & 0xff) < 80;
+            return n;
+        };
+        w.h.step(waited);
+        EXPECT_EQ(reds(), 0);
+        EXPECT_GT(lastDrawStats(w.engine().presenter()).hidden, 0) << "the clear frame is not drawn";
+        w.get<UIImage>("Canvas/flash")->picture = PictureRef{"art/flash.sheet.json#1"};
+        w.h.step(1);
+        EXPECT_GT(reds(), 1280 * 720 * 9 / 10);
     }
 }
 

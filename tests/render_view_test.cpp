@@ -137,6 +137,9 @@ TEST(RenderPictures, NamesResolveOrSayWhy) {
     const Picture* frame = lib.find("art/strip.sheet.json#2");
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->src, (Rect{32, 0, 16, 16}));
+    const Picture* spaced = lib.find("art/spaced.sheet.json#3");  // 2 x 2 frames, 4 units apart
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(spaced->src, (Rect{20, 20, 16, 16}));
     const Picture* region = lib.find("art/strip.svg#feet");
     ASSERT_TRUE(region);
     EXPECT_EQ(region->src, (Rect{32, 0, 16, 16}));
@@ -147,6 +150,7 @@ TEST(RenderPictures, NamesResolveOrSayWhy) {
 
     struct Case { const char* name; const char* says; } cases[] = {
         {"art/strip.sheet.json#9", "has 4 frames, no frame 9"},
+        {"art/spaced.sheet.json#4", "has 4 frames, no frame 4"},
         {"art/strip.svg#blue", "art/strip.atlas.json has no region \"blue\""},
         {"art/halves.svg#left", "no art/halves.atlas.json"},
         {"art/missing.png", "art/missing.png: cannot read"},

@@ -96,7 +96,8 @@ def anim_sheet(anim_path, out_dir, zoom, tmp):
         y += 20
         x = 10
         for i, fr in enumerate(clip["frames"]):
-            sx, sy = (fr % cols) * fw, (fr // cols) * fh
+            sp = sh.get("spacing", 0)
+            sx, sy = (fr % cols) * (fw + sp), (fr // cols) * (fh + sp)
             body.append(f'<rect x="{x}" y="{y}" width="{fw * zoom}" height="{fh * zoom}" fill="{CELL_BG}"/>')
             body.append(crop(uri, W, H, sx, sy, fw, fh, x, y, zoom))
             cx, cy = x + px * fw * zoom, y + (1 - py) * fh * zoom
@@ -196,7 +197,8 @@ def preview(data, out_dir, tmp):
         uri, w, h = png(sh["image"])
         x = fx - sh["pivot"][0] * fw
         y = fy - (1 - sh["pivot"][1]) * fh
-        c = crop(uri, w, h, (fr % cols) * fw, (fr // cols) * fh, fw, fh, 0, 0, z)
+        sp = sh.get("spacing", 0)
+        c = crop(uri, w, h, (fr % cols) * (fw + sp), (fr // cols) * (fh + sp), fw, fh, 0, 0, z)
         t = f"translate({x * z},{y * z})" if not flip else f"translate({(x + fw) * z},{y * z}) scale(-1,1)"
         body.append(f'<g transform="{t}">{c}</g>')
 

@@ -152,18 +152,23 @@ def shade(c, k):
 
 # --- sheets and atlases ------------------------------------------------------
 
-def sheet(name, out_dir, frames, fw, fh, columns=None, pivot=(0.5, 0.0), defs=""):
+SHEET_SPACING = 8
+
+
+def sheet(name, out_dir, frames, fw, fh, columns=None, pivot=(0.5, 0.0), defs="", spacing=SHEET_SPACING):
     """Lays frames (SVG snippets drawn in a fw x fh box, origin top-left) out as a
-    grid and writes <name>.svg and <name>.sheet.json. Returns the sheet dict."""
+    grid, `spacing` apart (what a pose reaches out of its box lands there, not in
+    the next frame), and writes <name>.svg and <name>.sheet.json. Returns the sheet dict."""
     columns = columns or min(len(frames), 8)
     rows = (len(frames) + columns - 1) // columns
     body = []
     for i, fr in enumerate(frames):
-        x, y = (i % columns) * fw, (i // columns) * fh
+        x, y = (i % columns) * (fw + spacing), (i // columns) * (fh + spacing)
         body.append(g(fr, translate(x, y)))
-    write(os.path.join(out_dir, name + ".svg"), document(columns * fw, rows * fh, "".join(body), defs))
+    write(os.path.join(out_dir, name + ".svg"),
+          document(columns * (fw + spacing) - spacing, rows * (fh + spacing) - spacing, "".join(body), defs))
     info = {"image": name + ".svg", "frameWidth": fw, "frameHeight": fh, "columns": columns,
-            "count": len(frames), "pivot": list(pivot), "unitsPerPixel": 1}
+            "count": len(frames), "pivot": list(pivot), "unitsPerPixel": 1, "spacing": spacing}
     write_json(os.path.join(out_dir, name + ".sheet.json"), info)
     return info
 

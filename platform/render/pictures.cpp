@@ -168,6 +168,19 @@ bool PictureLibrary::image(const std::string& path, Vec2& size, std::string& err
     return true;
 }
 
+void PictureLibrary::addFrame(const std::string& image, const Rect& r) {
+    std::vector<Rect>& list = frames_[image];
+    for (const Rect& f : list)
+        if (f.x == r.x && f.y == r.y && f.w == r.w && f.h == r.h) return;
+    list.push_back(r);
+}
+
+const std::vector<Rect>& PictureLibrary::framesOf(const std::string& image) const {
+    static const std::vector<Rect> none;
+    auto it = frames_.find(image);
+    return it == frames_.end() ? none : it->second;
+}
+
 void PictureLibrary::fail(const std::string& name, const std::string& error) {
     pictures_[name] = nullptr;
     if (log_) log_->error("picture \"" + name + "\": " + error);
@@ -198,7 +211,7 @@ const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std:
     float columns = 0, count = 0;
     if (!num("frameWidth", s->frameW, true) || !num("frameHeight", s->frameH, true) ||
         !num("columns", columns, false) || !num("count", count, false) ||
-        !num("unitsPerPixel", s->unitsPerPixel, false))
+        !num("unitsPerPixel", s->unitsPerPixel, false) || !num("spacing", s->spacing, false))
         return nullptr;
     if (j.contains("pivot")) {
         std::string e = readPair(j["pivot"], s->pivot);
@@ -207,15 +220,19 @@ const PictureLibrary::Sheet* PictureLibrary::sheet(const std::string& path, std:
             return nullptr;
         }
     }
-    if (s->frameW < 1 || s->frameH < 1 || columns < 0 || count < 0) {
-        error = path + ": frameWidth and frameHeight must be at least 1, columns and count not below 0";
+    if (s->frameW < 1 || s->frameH < 1 || columns < 0 || count < 0 || s->spacing < 0 || s->spacing > kMaxPictureSide) {
+        error = path + ": frameWidth and frameHeight must be at least 1, columns, count and spacing not below 0";
         return nullptr;
     }
     if (!image(s->image, s->imageSize, error)) return nullptr;
-    s->columns = columns > 0 ? int(columns) : std::max(1, int(s->imageSize.x / s->frameW));
-    int rows = std::max(1, int(s->imageSize.y / s->frameH));
+    const float pitchX = s->frameW + s->spacing, pitchY = s->frameH + s->spacing;
+    s->columns = columns > 0 ? int(columns) : std::max(1, int((s->imageSize.x + s->spacing) / pitchX));
+    int rows = std::max(1, int((s->imageSize.y + s->spacing) / pitchY));
     s->count = count > 0 ? int(count) : s->columns * rows;
     s->vector = isVectorImage(s->image);
+    if (s->vector)
+        for (int i = 0; i < s->count; ++i)
+            addFrame(s->image, {float(i % s->columns) * pitchX, float(i / s->columns) * pitchY, s->frameW, s->frameH});
     slot = std::move(s);
     return slot.get();
 }
@@ -268,6 +285,8 @@ const PictureLibrary::Atlas* PictureLibrary::atlas(const std::string& path, std:
         p.size = {float(p.src.w * upp), float(p.src.h * upp)};
         p.pivot = pivot;
         p.vector = a->vector;
+        p.framed = a->vector;
+        if (p.framed) addFrame(a->image, p.src);
         a->regions[name] = p;
     }
     slot = std::move(a);
@@ -294,10 +313,12 @@ const Picture* PictureLibrary::find(const std::string& name) {
         }
         pic->image = s.image;
         pic->imageSize = s.imageSize;
-        pic->src = {float(index % s.columns) * s.frameW, float(index / s.columns) * s.frameH, s.frameW, s.frameH};
+        pic->src = {float(index % s.columns) * (s.frameW + s.spacing), float(index / s.columns) * (s.frameH + s.spacing),
+                    s.frameW, s.frameH};
         pic->size = {s.frameW * s.unitsPerPixel, s.frameH * s.unitsPerPixel};
         pic->pivot = s.pivot;
         pic->vector = s.vector;
+        pic->framed = s.vector;
         return true;
     };
 

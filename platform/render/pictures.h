@@ -27,6 +27,10 @@ struct Picture {
     Vec2 size;             // world units (src size times unitsPerPixel)
     Vec2 pivot{0.5f, 0.5f};  // fraction of the size, from the lower-left corner
     bool vector = false;   // SVG: rasterised at the scale of the screen
+    // A frame of a sheet or a region of an atlas drawn from an SVG: its image
+    // is made into a texture frame by frame, each frame with a border of its
+    // own edge pixels, so that no scale samples a neighbour.
+    bool framed = false;
 };
 
 class PictureLibrary {
@@ -37,6 +41,9 @@ public:
     // Natural size of an image file (PNG header, SVG width/height or viewBox); false when unreadable.
     static bool imageSize(const std::string& file, Vec2& out, std::string& error);
     const std::string& dataDir() const { return dataDir_; }
+    // The frames that sheets and atlases cut an image into (image units, the
+    // pictures' `src`); empty for an image used only whole.
+    const std::vector<Rect>& framesOf(const std::string& image) const;
 
 private:
     struct Sheet {
@@ -44,6 +51,7 @@ private:
         Vec2 imageSize;
         float frameW = 0, frameH = 0;
         int columns = 1, count = 0;
+        float spacing = 0;  // image units between frames, that what a frame reaches out of it lands in
         Vec2 pivot{0.5f, 0.f};
         float unitsPerPixel = 1;
         bool vector = false;
@@ -58,6 +66,7 @@ private:
     const Atlas* atlas(const std::string& path, std::string& error);
     bool image(const std::string& path, Vec2& size, std::string& error);
     void fail(const std::string& name, const std::string& error);
+    void addFrame(const std::string& image, const Rect& r);
 
     std::string dataDir_;
     Log* log_;
@@ -65,6 +74,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;
     std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
     std::unordered_map<std::string, Vec2> images_;
+    std::unordered_map<std::string, std::vector<Rect>> frames_;
 };
 
 // Joins a data-relative path to the folder of another data-relative file:

@@ -41,6 +41,14 @@ std::optional<Json> roomJson(Engine& engine, const std::string& room) {
     return j;
 }
 
+bool isUi(const Json& object) {
+    auto b = object.find("behaviours");
+    if (b == object.end() || !b->is_array()) return false;
+    for (const Json& behaviour : *b)
+        if (behaviour.is_object() && behaviour.value("type", "") == "UIRect") return true;
+    return false;
+}
+
 struct Collector {
     Engine& engine;
     std::set<std::string> seen, prefabs, tilesets;
@@ -52,6 +60,10 @@ struct Collector {
 
     void walk(const Json& j) {
         if (j.is_object()) {
+            // A screen of the UI that starts hidden (the pause map, the game-over
+            // panel) is made when it shows; hidden things of the world may show
+            // as the room starts.
+            if (auto a = j.find("active"); a != j.end() && a->is_boolean() && !a->get<bool>() && isUi(j)) return;
             if (auto p = j.find("prefab"); p != j.end() && p->is_string()) prefab(p->get<std::string>());
             if (auto t = j.find("tileset"); t != j.end() && t->is_string()) tileset(t->get<std::string>());
             for (const auto& v : j) walk(v);

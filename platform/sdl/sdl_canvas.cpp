@@ -148,44 +148,105 @@ std::string SdlCanvas::textureKey(const Picture& pic, float scale) {
     if (!pic.vector) return pic.image;
     char keyScale[32];
     std::snprintf(keyScale, sizeof keyScale, "@%.3f", scale);
-    return pic.image + keyScale;
+    return imageKey(pic) + keyScale;
+}
+
+PicturePreparer::Job SdlCanvas::jobFor(const Picture& pic, float scale) const {
+    PicturePreparer::Job j;
+    j.key = textureKey(pic, scale);
+    j.file = dataDir_ + "/" + pic.image;
+    j.vector = pic.vector;
+    j.width = pic.vector ? int(std::lround(pic.imageSize.x * scale)) : int(pic.imageSize.x);
+    j.height = pic.vector ? int(std::lround(pic.imageSize.y * scale)) : int(pic.imageSize.y);
+    j.image = imageKey(pic);
+    j.imageW = pic.imageSize.x;
+    j.imageH = pic.imageSize.y;
+    j.scale = scale;
+    if (pic.framed) j.frames = pictures_.framesOf(pic.image);
+    return j;
+}
+
+SdlCanvas::Tex* SdlCanvas::finish(Raster& raster, const PicturePreparer::Job& job) {
+    // Pixel art stays crisp; vector art is drawn 1:1 and smoothed when it is not.
+    Tex* t = makeTexture(raster, job.image, job.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (!t) return nullptr;
+    t->key = job.key;
+    t->scale = job.scale;
+    t->sx = float(t->w) / std::max(1.f, job.imageW);
+    t->sy = float(t->h) / std::max(1.f, job.imageH);
+    if (raster.flat) {
+        Uint32 p = *static_cast<const Uint32*>(raster.argb->pixels);
+        t->flat = true;
+        t->flatColor = {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)};
+        t->readable = false;  // no tinted or mirrored copies: the colour is tinted as it is drawn
+    }
+    if (raster.frames.size() == job.frames.size()) {
+        t->frames = job.frames;
+        t->framePixels = std::move(raster.frames);
+        t->emptyFrames = std::move(raster.emptyFrames);
+    }
+    return t;
+}
+
+int SdlCanvas::Tex::frameIndex(const Rect& frame) const {
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i] == frame) return int(i);
+    return -1;
+}
+
+SDL_Rect SdlCanvas::Tex::pixels(const Rect& frame, const Rect& src) const {
+    int i = frameIndex(frame);
+    if (i < 0)
+        return {int(std::lround(src.x * sx)), int(std::lround(src.y * sy)), std::max(1, int(std::lround(src.w * sx))),
+                std::max(1, int(std::lround(src.h * sy)))};
+    const Rect& f = frames[size_t(i)];
+    const SDL_Rect& p = framePixels[size_t(i)];
+    if (src == f) return p;
+    const float kx = float(p.w) / f.w, ky = float(p.h) / f.h;
+    int x0 = p.x + int(std::lround((src.x - f.x) * kx)), y0 = p.y + int(std::lround((src.y - f.y) * ky));
+    int x1 = p.x + int(std::lround((src.x + src.w - f.x) * kx)), y1 = p.y + int(std::lround((src.y + src.h - f.y) * ky));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+SDL_FPoint SdlCanvas::Tex::texel(const Rect& frame, Vec2 uv) const {
+    int i = frameIndex(frame);
+    if (i < 0) return {uv.x * sx / float(w), uv.y * sy / float(h)};
+    const Rect& f = frames[size_t(i)];
+    const SDL_Rect& p = framePixels[size_t(i)];
+    return {(float(p.x) + (uv.x - f.x) * float(p.w) / f.w) / float(w), (float(p.y) + (uv.y - f.y) * float(p.h) / f.h) / float(h)};
 }
 
 SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
     // Vector art is rasterised at the pixels per unit it is drawn at.
     float scale = rasterScale(pic, ppu);
-    auto& sizes = textures_[pic.image];
+    auto& sizes = textures_[imageKey(pic)];
     for (auto& t : sizes)
         if (!pic.vector || std::fabs(t->scale - scale) < 0.0005f) {
             t->used = frame_;
             return t.get();
         }
-    std::string key = textureKey(pic, scale);
-    if (failed_.count(key)) return nullptr;
+    PicturePreparer::Job job = jobFor(pic, scale);
+    if (failed_.count(job.key)) return nullptr;
     Raster raster;
-    if (auto r = ready_.find(key); r != ready_.end()) {
+    if (auto r = ready_.find(job.key); r != ready_.end()) {
         raster = std::move(r->second);
         ready_.erase(r);
-    } else if (!preparer_.take(key, raster))
-        raster = rasterise(dataDir_ + "/" + pic.image, pic.vector, int(std::lround(pic.imageSize.x * scale)),
-                           int(std::lround(pic.imageSize.y * scale)));
+    } else if (!preparer_.take(job.key, raster) && !later_.take(job.key, raster)) {
+        raster = rasterise(job);
+    }
+    clearFrames_.erase(job.key);
     if (!raster.argb) {
-        failed_[key] = true;
+        failed_[job.key] = true;
         if (log_) log_->error("picture image \"" + pic.image + "\": " + raster.error);
         return nullptr;
     }
-    // Pixel art stays crisp; vector art is drawn 1:1 and smoothed when it is not.
-    Tex* t = makeTexture(raster, pic.image, pic.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Tex* t = finish(raster, job);
     SDL_FreeSurface(raster.argb);
     if (!t) {
-        failed_[key] = true;
+        failed_[job.key] = true;
         if (log_) log_->error("picture image \"" + pic.image + "\": " + SDL_GetError());
         return nullptr;
     }
-    t->key = key;
-    t->scale = scale;
-    t->sx = float(t->w) / std::max(1.f, pic.imageSize.x);
-    t->sy = float(t->h) / std::max(1.f, pic.imageSize.y);
     return t;
 }
 
@@ -195,7 +256,7 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
     // after the other.
     std::vector<std::pair<const Picture*, float>> wanted;
     auto want = [&](const Picture* pic, float ppu) {
-        if (!pic || pic->src.w <= 0 || textures_.count(pic->image)) return;
+        if (!pic || pic->src.w <= 0 || textures_.count(imageKey(*pic))) return;
         wanted.emplace_back(pic, rasterScale(*pic, ppu));
     };
     for (const std::vector<DrawCmd>* list : {&frame.world, &frame.ui})
@@ -209,23 +270,49 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
             }
         }
     std::vector<PicturePreparer::Job> jobs;
+    std::vector<std::vector<Rect>> drawn;  // per job, the frames this frame draws
     for (auto& [pic, sc] : wanted) {
         std::string key = textureKey(*pic, sc);
-        if (failed_.count(key) || ready_.count(key) ||
-            std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; }))
-            continue;
-        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, int(std::lround(pic->imageSize.x * sc)),
-                        int(std::lround(pic->imageSize.y * sc)), pic->image, pic->imageSize.x, pic->imageSize.y, sc});
+        if (failed_.count(key) || ready_.count(key)) continue;
+        auto j = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; });
+        if (j == jobs.end()) {
+            jobs.push_back(jobFor(*pic, sc));
+            drawn.emplace_back();
+            j = jobs.end() - 1;
+        }
+        drawn[size_t(j - jobs.begin())].push_back(pic->src);
     }
     if (jobs.size() < 2) return;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<Raster> out(jobs.size());
     std::atomic<size_t> next{0};
+    // A large framed picture is looked at small first: when the frame drawn
+    // now shows nothing, the picture is made on the side (see `deferred`).
+    constexpr double kLargeFramed = 1024.0 * 1024;
+    std::vector<char> probe(jobs.size(), 0);
+    for (size_t i = 0; i < jobs.size(); ++i)
+        probe[i] = !jobs[i].frames.empty() && double(jobs[i].width) * jobs[i].height >= kLargeFramed &&
+                   !clearFrames_.count(jobs[i].key);
     auto work = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
             Raster r;
-            if (!preparer_.take(jobs[i].key, r))
-                r = rasterise(jobs[i].file, jobs[i].vector, jobs[i].width, jobs[i].height);
+            if (probe[i]) {
+                PicturePreparer::Job small = jobs[i];
+                small.scale = std::min(1.f, 256.f / std::max(small.imageW, small.imageH));
+                r = rasterise(small);
+                bool clear = r.emptyFrames.size() == jobs[i].frames.size();
+                for (const Rect& f : drawn[i]) {
+                    auto at = std::find(jobs[i].frames.begin(), jobs[i].frames.end(), f);
+                    clear = clear && at != jobs[i].frames.end() && r.emptyFrames[size_t(at - jobs[i].frames.begin())];
+                }
+                if (!clear) {  // a frame that shows: made now after all
+                    if (r.argb) SDL_FreeSurface(r.argb);
+                    probe[i] = 0;
+                    r = rasterise(jobs[i]);
+                }
+            } else if (!preparer_.take(jobs[i].key, r)) {
+                r = rasterise(jobs[i]);
+            }
             out[i] = std::move(r);
         }
     };
@@ -233,7 +320,30 @@ void SdlCanvas::rasteriseAhead(const Frame& frame, float scale) {
     for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (size_t i = 0; i < jobs.size(); ++i) ready_[jobs[i].key] = std::move(out[i]);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!probe[i]) {
+            ready_[jobs[i].key] = std::move(out[i]);
+            continue;
+        }
+        if (out[i].argb) SDL_FreeSurface(out[i].argb);
+        if (out[i].emptyFrames.size() == jobs[i].frames.size()) clearFrames_[jobs[i].key] = out[i].emptyFrames;
+    }
+}
+
+bool SdlCanvas::deferred(const Picture& pic, float want) {
+    if (clearFrames_.empty() || textures_.count(imageKey(pic))) return false;
+    const std::string key = textureKey(pic, rasterScale(pic, want));
+    auto it = clearFrames_.find(key);
+    if (it == clearFrames_.end()) return false;
+    const std::vector<Rect>& frames = pictures_.framesOf(pic.image);
+    auto f = std::find(frames.begin(), frames.end(), pic.src);
+    if (f == frames.end() || size_t(f - frames.begin()) >= it->second.size() || !it->second[size_t(f - frames.begin())])
+        return false;  // a frame that shows: made now (taken from the side when it is under way)
+    if (std::none_of(laterJobs_.begin(), laterJobs_.end(), [&](const auto& j) { return j.key == key; })) {
+        laterJobs_.push_back(jobFor(pic, rasterScale(pic, want)));
+        laterAt_ = frame_ + 10;  // after the room's first frames, which come first
+    }
+    return true;
 }
 
 void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
@@ -245,16 +355,16 @@ void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
         if (!pic || pic->src.w <= 0) continue;
         float scale = rasterScale(*pic, ppu * pic->size.x / pic->src.w);
         std::string key = textureKey(*pic, scale);
-        bool have = failed_.count(key) != 0;
-        if (auto it = textures_.find(pic->image); it != textures_.end())
-            for (auto& t : it->second) have = have || !pic->vector || std::fabs(t->scale - scale) < 0.0005f;
+        // A picture this room has already (the play UI, the hero) is drawn the
+        // same there: the worker's one scale for all would only add another size.
+        bool have = failed_.count(key) != 0 || textures_.count(imageKey(*pic)) != 0;
         if (have || std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == key; })) continue;
-        int w = pic->vector ? int(std::lround(pic->imageSize.x * scale)) : int(pic->imageSize.x);
-        int h = pic->vector ? int(std::lround(pic->imageSize.y * scale)) : int(pic->imageSize.y);
-        bytes += 4.0 * w * h;
-        if (bytes > kBudget) break;
-        jobs.push_back({key, dataDir_ + "/" + pic->image, pic->vector, w, h, pic->image, pic->imageSize.x,
-                        pic->imageSize.y, scale});
+        jobs.push_back(jobFor(*pic, scale));
+        bytes += 4.0 * jobs.back().width * jobs.back().height;
+        if (bytes > kBudget) {
+            jobs.pop_back();
+            break;
+        }
     }
     preparer_.want(jobs);
 }
@@ -262,7 +372,15 @@ void SdlCanvas::prepare(const std::vector<const Picture*>& pics, float ppu) {
 SdlCanvas::Tex* SdlCanvas::textureFor(const Picture& pic, float want) {
     if (!pic.vector) return texture(pic, 1);
     want = std::max(0.25f, std::round(want * 1000) / 1000);
-    auto it = textures_.find(pic.image);
+    auto it = textures_.find(imageKey(pic));
+    if (it != textures_.end() && pic.framed && !it->second.empty() &&
+        it->second.front()->frames.size() != pictures_.framesOf(pic.image).size()) {
+        // Another sheet or atlas cut the image into more frames since: made again with them.
+        for (auto& t : it->second) SDL_DestroyTexture(t->texture);
+        it->second.clear();
+        backdropTextures_.clear();  // the still back may hold them: made again
+        backdropKey_ = 0;
+    }
     if (it == textures_.end() || it->second.empty()) return texture(pic, want);
     Tex* nearest = nullptr;
     for (auto& t : it->second) {
@@ -272,9 +390,7 @@ SdlCanvas::Tex* SdlCanvas::textureFor(const Picture& pic, float want) {
         }
         if (!nearest || std::fabs(t->scale - want) < std::fabs(nearest->scale - want)) nearest = t.get();
     }
-    char keyScale[32];
-    std::snprintf(keyScale, sizeof keyScale, "@%.3f", want);
-    uint64_t& asked = sizeAsked_[pic.image + keyScale];
+    uint64_t& asked = sizeAsked_[textureKey(pic, want)];
     bool steady = asked != 0 && asked + 1 >= frame_;
     asked = frame_;
     if (steady) return texture(pic, want);
@@ -449,11 +565,35 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
         case DrawCmd::Kind::Image: {
             // Vector art is rasterised for the pixels per unit it is drawn at.
             Tex* t = nullptr;
-            if (c.picture) t = textureFor(*c.picture, c.src.w > 0 ? c.size.x * scale / c.src.w : screenScale_);
+            const float want = c.src.w > 0 ? c.size.x * scale / c.src.w : screenScale_;
+            if (c.picture && c.picture->framed && deferred(*c.picture, want)) {
+                ++stats_.hidden;
+                break;
+            }
+            if (c.picture) t = textureFor(*c.picture, want);
             else if (c.pixels) t = pixelTexture(c);
             if (!t) break;
-            SDL_Rect src{int(std::lround(c.src.x * t->sx)), int(std::lround(c.src.y * t->sy)),
-                         std::max(1, int(std::lround(c.src.w * t->sx))), std::max(1, int(std::lround(c.src.h * t->sy)))};
+            if (c.picture && !t->emptyFrames.empty()) {  // a clear frame (a flash between flashes) costs nothing
+                int f = t->frameIndex(c.picture->src);
+                if (f >= 0 && t->emptyFrames[size_t(f)]) {
+                    ++stats_.hidden;
+                    break;
+                }
+            }
+            if (t->flat && c.angle == 0) {
+                const SDL_Color& f = t->flatColor;
+                SDL_SetRenderDrawBlendMode(r_, f.a == 255 && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, Uint8(f.r * col.r / 255), Uint8(f.g * col.g / 255), Uint8(f.b * col.b / 255),
+                                       Uint8(f.a * col.a / 255));
+                SDL_FRect d{std::round(ox + c.pos.x * scale), std::round(oy + c.pos.y * scale), 0, 0};
+                d.w = std::round(ox + (c.pos.x + c.size.x) * scale) - d.x;
+                d.h = std::round(oy + (c.pos.y + c.size.y) * scale) - d.y;
+                SDL_RenderFillRectF(r_, &d);
+                ++stats_.copies;
+                if (recordTextures_) backdropTextures_.push_back(t);
+                break;
+            }
+            SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
             // Edges on whole pixels, so tiles side by side meet without seams.
             float x0 = std::round(ox + c.pos.x * scale), y0 = std::round(oy + c.pos.y * scale);
             float x1 = std::round(ox + (c.pos.x + c.size.x) * scale), y1 = std::round(oy + (c.pos.y + c.size.y) * scale);
@@ -531,7 +671,7 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                 const DrawVertex& d = c.vertices[i];
                 v[i].position = {ox + d.pos.x * scale, oy + d.pos.y * scale};
                 v[i].color = sdlColor(d.color);
-                if (t) v[i].tex_coord = {d.uv.x * t->sx / float(t->w), d.uv.y * t->sy / float(t->h)};
+                if (t) v[i].tex_coord = t->texel(c.picture->src, d.uv);
             }
             if (t) {
                 SDL_SetTextureColorMod(t->texture, 255, 255, 255);
@@ -624,8 +764,7 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
             if (!SDL_HasIntersection(&d, &clip)) continue;
             Tex* t = textureFor(*pic, pic->size.x * ppu / pic->src.w);
             if (!t) continue;
-            SDL_Rect src{int(std::lround(pic->src.x * t->sx)), int(std::lround(pic->src.y * t->sy)),
-                         std::max(1, int(std::lround(pic->src.w * t->sx))), std::max(1, int(std::lround(pic->src.h * t->sy)))};
+            SDL_Rect src = t->pixels(pic->src, pic->src);
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, 255);
             SDL_SetTextureBlendMode(t->texture, t->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -714,8 +853,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
                         const Picture* pic = pictures_.find(ref->path);
                         Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
                         bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize &&
-                                 t->opaqueIn({int(std::lround(pic->src.x * t->sx)), int(std::lround(pic->src.y * t->sy)),
-                                              int(std::lround(pic->src.w * t->sx)), int(std::lround(pic->src.h * t->sy))});
+                                 t->opaqueIn(t->pixels(pic->src, pic->src));
                         return cache->pictureOpaque[ref] = o;
                     };
                     bool opaque = true;
@@ -1109,19 +1247,23 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     if (!took && tookPrepared_) malloc_trim(0);
 #endif
     tookPrepared_ = took;
+    if (laterAt_ && frame_ >= laterAt_) {
+        later_.want(laterJobs_);
+        laterAt_ = 0;
+    }
+    if (!took && later_.takeFinished(job, raster)) {  // one made on the side is in: a texture now
+        std::erase_if(laterJobs_, [&](const auto& j) { return j.key == job.key; });
+        clearFrames_.erase(job.key);
+        bool have = textures_.count(job.image) != 0;
+        if (raster.argb && !have) finish(raster, job);
+        if (raster.argb) SDL_FreeSurface(raster.argb);
+        raster = {};
+    }
     if (took) {
         bool have = false;
         if (auto it = textures_.find(job.image); it != textures_.end())
             for (auto& t : it->second) have = have || std::fabs(t->scale - job.scale) < 0.0005f;
-        if (raster.argb && !job.image.empty() && !have) {
-            SDL_ScaleMode mode = job.vector ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-            if (Tex* t = makeTexture(raster, job.image, mode)) {
-                t->key = job.key;
-                t->scale = job.scale;
-                t->sx = float(t->w) / std::max(1.f, job.imageW);
-                t->sy = float(t->h) / std::max(1.f, job.imageH);
-            }
-        }
+        if (raster.argb && !job.image.empty() && !have) finish(raster, job);
         if (raster.argb) SDL_FreeSurface(raster.argb);
     }
     evict();

@@ -65,10 +65,21 @@ private:
         std::string key;
         bool opaque = false;            // no see-through pixel: drawn without blending
         bool readable = false;          // pixels can be read back (software renderer)
+        bool flat = false;              // one colour all over (`flatColor`): drawn as a filled rectangle
+        SDL_Color flatColor{0, 0, 0, 0};
         std::vector<uint64_t> clear;    // one bit per pixel not fully opaque (empty: opaque)
         int clearStride = 0;            // words per row
+        // A framed image: its frames (image units) and where each lies in the pixels.
+        std::vector<Rect> frames;
+        std::vector<SDL_Rect> framePixels;
+        std::vector<uint8_t> emptyFrames;  // 1: a frame with nothing to show, not drawn
         // Whether every pixel of the rectangle is opaque.
         bool opaqueIn(const SDL_Rect& r) const;
+        // The pixels of `src` (image units) inside the picture's own `frame`.
+        SDL_Rect pixels(const Rect& frame, const Rect& src) const;
+        // A point of the image (image units) inside `frame`, as a fraction of the texture.
+        SDL_FPoint texel(const Rect& frame, Vec2 uv) const;
+        int frameIndex(const Rect& frame) const;
     };
     struct Text {
         SDL_Texture* texture = nullptr;
@@ -102,6 +113,11 @@ private:
     // two frames (or nothing else was there), the nearest rasterised size meanwhile.
     Tex* textureFor(const Picture& pic, float wantedPixelsPerUnit);
     Tex* makeTexture(Raster& raster, const std::string& image, SDL_ScaleMode mode);
+    // What rasterising `pic` at `scale` takes, and the texture made of its result.
+    PicturePreparer::Job jobFor(const Picture& pic, float scale) const;
+    Tex* finish(Raster& raster, const PicturePreparer::Job& job);
+    // The name its textures go by: a framed image's differ from the whole image's.
+    static std::string imageKey(const Picture& pic) { return pic.framed ? pic.image + "#" : pic.image; }
     // The size a vector picture is rasterised at for `pixelsPerUnit` (limited to what a texture can hold).
     static float rasterScale(const Picture& pic, float pixelsPerUnit);
     static std::string textureKey(const Picture& pic, float scale);
@@ -165,6 +181,14 @@ private:
     float screenScale_ = 1;  // pixels per unit of the virtual screen this frame
     float worldScale_ = 1;   // pixels per unit of the world this frame
     PicturePreparer preparer_;
+    // Large framed pictures whose frames drawn so far show nothing (a flash
+    // between flashes), found from a small look: made on the side, not in the
+    // frame that first has them.
+    PicturePreparer later_;
+    std::vector<PicturePreparer::Job> laterJobs_;
+    uint64_t laterAt_ = 0;  // the frame they are handed to the worker in (0: handed)
+    std::unordered_map<std::string, std::vector<uint8_t>> clearFrames_;  // key -> 1 per frame seen clear
+    bool deferred(const Picture& pic, float wantedPixelsPerUnit);
     std::unordered_map<std::string, Raster> ready_;  // rasterised for this frame, not yet made textures
     // The back of the world that stayed the same: commands [0, backdropLen_) drawn once.
     std::vector<uint64_t> lastKeys_;

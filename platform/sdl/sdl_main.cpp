@@ -5,6 +5,10 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -187,6 +191,13 @@ std::string screenshotName(const std::string& dir) {
 }  // namespace
 
 int runOnScreen(Engine& engine, const ScreenOptions& opt) {
+#ifdef __GLIBC__
+    // Pictures are large blocks made and let go as rooms change: each of its
+    // own mapping, given back when it goes (glibc would otherwise raise its
+    // threshold after the first and keep tens of megabytes it no longer uses).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -3,24 +3,288 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <set>
+#include <thread>
+
+#include "platform/core/files.h"
 
 namespace ew {
 
-Raster rasterise(const std::string& file, bool vector, int width, int height) {
+namespace {
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+// One channel pass of an area-averaging resample: `n` output samples from the
+// source span [from, from + length), each the mean of the source it covers.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weight;  // count[i] weights from first[i] on, per output sample
+};
+Taps taps(float from, float length, int n, int limit) {
+    Taps t;
+    const float k = length / float(n);
+    for (int i = 0; i < n; ++i) {
+        float a = from + float(i) * k, b = a + k;
+        int i0 = std::clamp(int(std::floor(a)), 0, limit - 1), i1 = std::clamp(int(std::ceil(b)) - 1, i0, limit - 1);
+        t.first.push_back(i0);
+        t.count.push_back(i1 - i0 + 1);
+        float sum = 0;
+        size_t at = t.weight.size();
+        for (int j = i0; j <= i1; ++j) {
+            float w = std::max(0.f, std::min(b, float(j + 1)) - std::max(a, float(j)));
+            t.weight.push_back(w);
+            sum += w;
+        }
+        for (size_t j = at; j < t.weight.size(); ++j) t.weight[j] = sum > 0 ? t.weight[j] / sum : 1.f / float(t.count.back());
+    }
+    return t;
+}
+
+Uint32* rowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+}
+
+// The part [x, x + w) x [y, y + h) of `from` (pixels, possibly between them)
+// made tw x th pixels at (ox, oy) of `to`, averaging with alpha weighed in so
+// that clear pixels lend no colour.
+void resample(SDL_Surface* from, float x, float y, float w, float h, SDL_Surface* to, int ox, int oy, int tw, int th) {
+    if (whole(x) && whole(y) && whole(w) && whole(h) && int(std::round(w)) == tw && int(std::round(h)) == th) {
+        int x0 = int(std::round(x)), y0 = int(std::round(y));
+        for (int j = 0; j < th; ++j) {
+            int sy = std::clamp(y0 + j, 0, from->h - 1);
+            for (int i = 0; i < tw; ++i) rowOf(to, oy + j)[ox + i] = rowOf(from, sy)[std::clamp(x0 + i, 0, from->w - 1)];
+        }
+        return;
+    }
+    const Taps hx = taps(x, w, tw, from->w), vy = taps(y, h, th, from->h);
+    // Across first: premultiplied rows of the source span, tw wide.
+    const int y0 = vy.first.front(), y1 = vy.first.back() + vy.count.back();
+    std::vector<float> across(size_t(y1 - y0) * size_t(tw) * 4);
+    for (int sy = y0; sy < y1; ++sy) {
+        const Uint32* row = rowOf(from, sy);
+        float* out = across.data() + size_t(sy - y0) * size_t(tw) * 4;
+        size_t wi = 0;
+        for (int i = 0; i < tw; ++i) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int j = 0; j < hx.count[size_t(i)]; ++j) {
+                Uint32 p = row[hx.first[size_t(i)] + j];
+                float wgt = hx.weight[wi + size_t(j)], pa = float(p >> 24) * wgt;
+                a += pa;
+                r += float((p >> 16) & 0xff) * pa;
+                g += float((p >> 8) & 0xff) * pa;
+                b += float(p & 0xff) * pa;
+            }
+            wi += size_t(hx.count[size_t(i)]);
+            out[i * 4] = a, out[i * 4 + 1] = r, out[i * 4 + 2] = g, out[i * 4 + 3] = b;
+        }
+    }
+    size_t wi = 0;
+    for (int j = 0; j < th; ++j) {
+        Uint32* row = rowOf(to, oy + j) + ox;
+        for (int i = 0; i < tw; ++i) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < vy.count[size_t(j)]; ++k) {
+                const float* in = across.data() + (size_t(vy.first[size_t(j)] + k - y0) * size_t(tw) + size_t(i)) * 4;
+                float wgt = vy.weight[wi + size_t(k)];
+                a += in[0] * wgt, r += in[1] * wgt, g += in[2] * wgt, b += in[3] * wgt;
+            }
+            auto ch = [&](float v) { return Uint32(std::clamp(a > 0 ? v / a : 0.f, 0.f, 255.f) + 0.5f); };
+            Uint32 A = Uint32(std::clamp(a, 0.f, 255.f) + 0.5f);
+            row[i] = A >= 255 ? 0xff000000u | (ch(r) << 16) | (ch(g) << 8) | ch(b)
+                              : (A << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+        }
+        wi += size_t(vy.count[size_t(j)]);
+    }
+}
+
+// The frames of `whole` (the image rasterised at `S` pixels per unit) each
+// made at `scale` and packed in rows, one pixel apart from the next, the
+// pixel between repeating the frame's own edge.
+SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vector<SDL_Rect>& placed,
+                    std::vector<uint8_t>& empty) {
+    const size_t n = job.frames.size();
+    std::vector<int> tw(n), th(n);
+    double area = 0;
+    int widest = 1;
+    for (size_t i = 0; i < n; ++i) {
+        tw[i] = std::max(1, int(std::lround(job.frames[i].w * job.scale)));
+        th[i] = std::max(1, int(std::lround(job.frames[i].h * job.scale)));
+        area += double(tw[i] + 2) * double(th[i] + 2);
+        widest = std::max(widest, tw[i] + 2);
+    }
+    // Shelves of frames in the order the image has them; rows about as long as the image is wide.
+    const int limit = std::max(widest, std::max(int(std::lround(job.imageW * job.scale)), int(std::sqrt(area))));
+    placed.assign(n, SDL_Rect{});
+    int x = 0, y = 0, shelf = 0, width = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (x + tw[i] + 2 > limit) x = 0, y += shelf, shelf = 0;
+        placed[i] = {x + 1, y + 1, tw[i], th[i]};
+        x += tw[i] + 2;
+        shelf = std::max(shelf, th[i] + 2);
+        width = std::max(width, x);
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, y + shelf), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
+    empty.assign(n, 1);
+    for (size_t i = 0; i < n; ++i) {
+        const Rect& f = job.frames[i];
+        const SDL_Rect& p = placed[i];
+        resample(whole, f.x * S, f.y * S, f.w * S, f.h * S, out, p.x, p.y, p.w, p.h);
+        for (int j = 0; j < p.h && empty[i]; ++j)
+            for (int k = 0; k < p.w && empty[i]; ++k) empty[i] = (rowOf(out, p.y + j)[p.x + k] >> 24) == 0;
+        // The border: the edge pixels once more, so that a smoothed or rounded
+        // sample at the edge finds the frame's own colour.
+        for (int j = 0; j < p.h; ++j) {
+            Uint32* row = rowOf(out, p.y + j);
+            row[p.x - 1] = row[p.x];
+            row[p.x + p.w] = row[p.x + p.w - 1];
+        }
+        std::memcpy(rowOf(out, p.y - 1) + p.x - 1, rowOf(out, p.y) + p.x - 1, size_t(p.w + 2) * 4);
+        std::memcpy(rowOf(out, p.y + p.h) + p.x - 1, rowOf(out, p.y + p.h - 1) + p.x - 1, size_t(p.w + 2) * 4);
+    }
+    return out;
+}
+
+// The root tag of an SVG document, and its viewBox (its width and height when it has none).
+bool rootOf(const std::string& text, size_t& start, size_t& end, float box[4]) {
+    start = text.find("<svg");
+    end = start == std::string::npos ? start : text.find('>', start);
+    if (end == std::string::npos) return false;
+    const std::string tag = text.substr(start, end - start);
+    auto attr = [&](const char* name) -> std::string {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            size_t eq = at + std::strlen(name);
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=')
+                continue;
+            char q = tag[eq + 1];
+            size_t close = tag.find(q, eq + 2);
+            if ((q == '"' || q == '\'') && close != std::string::npos) return tag.substr(eq + 2, close - eq - 2);
+        }
+        return {};
+    };
+    std::string vb = attr("viewBox");
+    for (char& c : vb)
+        if (c == ',') c = ' ';
+    if (std::sscanf(vb.c_str(), "%f %f %f %f", &box[0], &box[1], &box[2], &box[3]) == 4 && box[2] > 0 && box[3] > 0)
+        return true;
+    box[0] = box[1] = 0;
+    box[2] = std::strtof(attr("width").c_str(), nullptr);
+    box[3] = std::strtof(attr("height").c_str(), nullptr);
+    return box[2] > 0 && box[3] > 0;
+}
+
+SDL_Surface* svgAt(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
+    SDL_RWclose(rw);  // the sized loader leaves its source open
+    return s;
+}
+
+// A large picture is rasterised in bands side by side on several threads:
+// each band is the document with its view cut to the band's rows.
+constexpr double kBandPixels = 512.0 * 1024;
+
+SDL_Surface* loadSvg(const std::string& file, int width, int height) {
+    std::optional<std::string> text = readFile(file);
+    if (!text) {
+        IMG_SetError("cannot read %s", file.c_str());
+        return nullptr;
+    }
+    size_t start = 0, end = 0;
+    float box[4];
+    const int bands = std::min(8, int(double(width) * height / kBandPixels));
+    if (bands < 2 || !rootOf(*text, start, end, box)) return svgAt(*text, width, height);
+    const float scale = std::min(float(width) / box[2], float(height) / box[3]);
+    const int fullW = int(box[2] * scale), fullH = int(box[3] * scale);  // as the loader makes it
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const std::string head = text->substr(0, start), tail = text->substr(end + 1);
+    auto band = [&](int i) -> bool {
+        const int y0 = fullH * i / bands, y1 = fullH * (i + 1) / bands;
+        if (y1 <= y0) return true;
+        char tag[320];
+        std::snprintf(tag, sizeof tag,
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\">",
+                      double(box[2]), double(float(y1 - y0) / scale), double(box[0]), double(box[1] + float(y0) / scale),
+                      double(box[2]), double(float(y1 - y0) / scale));
+        SDL_Surface* s = svgAt(head + tag + tail, fullW, y1 - y0);
+        if (!s) return false;
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb != s) SDL_FreeSurface(s);
+        if (!argb) return false;
+        for (int y = y0; y < y1; ++y) {  // a row short of the band (rounding in the loader) repeats the last
+            const Uint32* from = rowOf(argb, std::min(y - y0, argb->h - 1));
+            std::memcpy(rowOf(out, y), from, size_t(std::min(fullW, argb->w)) * 4);
+        }
+        SDL_FreeSurface(argb);
+        return true;
+    };
+    std::vector<std::thread> pool;
+    std::vector<char> ok(size_t(bands), 0);
+    for (int i = 1; i < bands; ++i) pool.emplace_back([&, i] { ok[size_t(i)] = band(i); });
+    ok[0] = band(0);
+    for (std::thread& t : pool) t.join();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+        SDL_FreeSurface(out);
+        return svgAt(*text, width, height);
+    }
+    return out;
+}
+
+SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
+    SDL_Surface* surf = vector ? loadSvg(file, width, height) : IMG_Load(file.c_str());
+    if (!surf || surf->format->format == SDL_PIXELFORMAT_ARGB8888) return surf;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surf);
+    return argb;
+}
+
+}  // namespace
+
+Raster rasterise(const RasterJob& job) {
     Raster r;
-    SDL_Surface* surf = nullptr;
-    if (vector) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
-            SDL_RWclose(rw);  // the sized loader leaves its source open
+    if (job.vector && !job.frames.empty()) {
+        // Frames whose edges fall on whole pixels at this scale are cut out of
+        // the image rasterised at it; else the image is rasterised at the next
+        // whole number of pixels per unit, where they do, and each frame is
+        // averaged down to its size.
+        float S = job.scale;
+        bool aligned = whole(job.imageW * S) && whole(job.imageH * S);
+        for (const Rect& f : job.frames)
+            aligned = aligned && whole(f.x * S) && whole(f.y * S) && whole(f.w * S) && whole(f.h * S);
+        if (!aligned) S = std::max(1.f, std::ceil(job.scale - 1e-3f));
+        if (SDL_Surface* all = load(job.file, true, int(std::lround(job.imageW * S)), int(std::lround(job.imageH * S)))) {
+            r.argb = layOut(all, S, job, r.frames, r.emptyFrames);
+            SDL_FreeSurface(all);
         }
     } else {
-        surf = IMG_Load(file.c_str());
-    }
-    if (surf) {
-        r.argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surf);
+        // A large picture is looked at small first: one of a single colour
+        // (a fade stretched over the screen) is kept as one pixel of it.
+        constexpr double kLarge = 256.0 * 1024;
+        if (job.vector && double(job.width) * job.height >= kLarge) {
+            const float k = 16.f / float(std::max(job.width, job.height));
+            if (SDL_Surface* small = load(job.file, true, std::max(1, int(std::lround(float(job.width) * k))),
+                                          std::max(1, int(std::lround(float(job.height) * k))))) {
+                const Uint32 first = rowOf(small, 0)[0];
+                bool same = true;
+                for (int y = 0; same && y < small->h; ++y)
+                    for (int x = 0; same && x < small->w; ++x) same = rowOf(small, y)[x] == first;
+                if (same) {
+                    r.flat = true;
+                    r.argb = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (r.argb) rowOf(r.argb, 0)[0] = first;
+                }
+                SDL_FreeSurface(small);
+            }
+        }
+        if (!r.argb) r.argb = load(job.file, job.vector, job.width, job.height);
     }
     if (!r.argb) {
         r.error = IMG_GetError();
@@ -30,8 +294,7 @@ Raster rasterise(const std::string& file, bool vector, int width, int height) {
     r.clear.assign(size_t(r.clearStride) * size_t(r.argb->h), 0);
     bool anyClear = false;
     for (int y = 0; y < r.argb->h; ++y) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r.argb->pixels) + size_t(y) * size_t(r.argb->pitch));
+        const Uint32* row = rowOf(r.argb, y);
         uint64_t* bits = r.clear.data() + size_t(y) * size_t(r.clearStride);
         for (int x = 0; x < r.argb->w; ++x)
             if ((row[x] >> 24) != 0xff) {
@@ -106,7 +369,7 @@ bool PicturePreparer::take(const std::string& key, Raster& out) {
         Job job = *q;
         queue_.erase(q);
         lock.unlock();
-        out = rasterise(job.file, job.vector, job.width, job.height);
+        out = rasterise(job);
         return true;
     }
 }
@@ -142,7 +405,7 @@ void PicturePreparer::work() {
         queue_.pop_front();
         busy_ = job.key;
         lock.unlock();
-        Raster r = rasterise(job.file, job.vector, job.width, job.height);
+        Raster r = rasterise(job);
         lock.lock();
         busy_.clear();
         auto dropped = std::find(dropBusy_.begin(), dropBusy_.end(), job.key);

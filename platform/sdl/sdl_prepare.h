@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace ew {
 
 // An image file read or rasterised into ARGB8888 pixels, with a map of the
@@ -23,23 +25,32 @@ struct Raster {
     int clearStride = 0;            // words per row
     bool opaque = false;
     std::string error;              // why there is no surface
+    std::vector<SDL_Rect> frames;   // where each frame of the job lies in the pixels (empty: the whole image)
+    std::vector<uint8_t> emptyFrames;  // 1 for a frame with no pixel that shows
+    bool flat = false;              // a large picture of one colour all over (a fade): one pixel of it
 };
 
-// Reads a PNG (`vector` false) or rasterises an SVG at width x height pixels.
-// Touches no renderer: safe on any thread.
-Raster rasterise(const std::string& file, bool vector, int width, int height);
+// A picture file to read or rasterise.
+struct RasterJob {
+    std::string key;   // the canvas's name for the picture at this size
+    std::string file;  // full path
+    bool vector = false;
+    int width = 0, height = 0;  // of the whole image, in pixels
+    // What the texture is made for: the canvas's name of the image, its size in units, the pixels per unit.
+    std::string image;
+    float imageW = 0, imageH = 0, scale = 1;
+    // Frames of the image (image units): each is made round(w * scale) x
+    // round(h * scale) pixels from its own part of the image alone, with a
+    // border of one pixel repeating its edge, and they are packed side by side.
+    std::vector<Rect> frames;
+};
+
+// Reads a PNG or rasterises an SVG as the job says. Touches no renderer: safe on any thread.
+Raster rasterise(const RasterJob& job);
 
 class PicturePreparer {
 public:
-    struct Job {
-        std::string key;   // the canvas's name for the picture at this size
-        std::string file;  // full path
-        bool vector = false;
-        int width = 0, height = 0;
-        // What the texture is made for: the data-relative image, its size in units, the pixels per unit.
-        std::string image;
-        float imageW = 0, imageH = 0, scale = 1;
-    };
+    using Job = RasterJob;
     PicturePreparer() = default;
     ~PicturePreparer();
     PicturePreparer(const PicturePreparer&) = delete;

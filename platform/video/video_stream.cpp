@@ -13,11 +13,94 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace ew {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The video libraries are opened when the first video is, not at start: they
+// and what they bring along (some hundred libraries) cost start-up time and
+// memory in every run, and most runs play no video after the intro.
+#define EW_AV_FUNCTIONS(X) \
+    X(sws_freeContext) \
+    X(swr_free) \
+    X(av_frame_free) \
+    X(av_packet_free) \
+    X(avcodec_free_context) \
+    X(avformat_close_input) \
+    X(av_log_set_level) \
+    X(avformat_alloc_context) \
+    X(av_dict_set) \
+    X(avformat_open_input) \
+    X(av_dict_free) \
+    X(avformat_find_stream_info) \
+    X(av_find_best_stream) \
+    X(avcodec_find_decoder) \
+    X(avcodec_alloc_context3) \
+    X(avcodec_parameters_to_context) \
+    X(avcodec_open2) \
+    X(av_packet_alloc) \
+    X(av_frame_alloc) \
+    X(av_guess_frame_rate) \
+    X(av_read_frame) \
+    X(avcodec_send_packet) \
+    X(avcodec_receive_frame) \
+    X(swr_alloc_set_opts2) \
+    X(swr_init) \
+    X(swr_get_out_samples) \
+    X(swr_convert) \
+    X(av_frame_unref) \
+    X(sws_getCachedContext) \
+    X(sws_scale) \
+    X(av_packet_unref) \
+    X(av_strerror)
+
+struct AvLibrary {
+#define EW_AV_POINTER(name) decltype(&::name) name = nullptr;
+    EW_AV_FUNCTIONS(EW_AV_POINTER)
+#undef EW_AV_POINTER
+    std::string problem;  // why the libraries cannot be used
+};
+
+const AvLibrary& av() {
+    static AvLibrary lib;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string names[] = {
+            "libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR),
+            "libswresample.so." + std::to_string(LIBSWRESAMPLE_VERSION_MAJOR),
+            "libswscale.so." + std::to_string(LIBSWSCALE_VERSION_MAJOR),
+            "libavcodec.so." + std::to_string(LIBAVCODEC_VERSION_MAJOR),
+            "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR)};
+        std::vector<void*> handles;
+        for (const std::string& n : names) {
+            void* h = dlopen(n.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!h) {
+                const char* e = dlerror();
+                lib.problem = "video playback is not available: " + (e ? std::string(e) : n);
+                return;
+            }
+            handles.push_back(h);
+        }
+        auto find = [&](const char* name) -> void* {
+            for (void* h : handles)
+                if (void* f = dlsym(h, name)) return f;
+            if (lib.problem.empty()) lib.problem = std::string("video playback is not available: no ") + name;
+            return nullptr;
+        };
+#define EW_AV_FIND(name) lib.name = reinterpret_cast<decltype(lib.name)>(find(#name));
+        EW_AV_FUNCTIONS(EW_AV_FIND)
+#undef EW_AV_FIND
+    });
+    return lib;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -59,7 +142,7 @@ bool hasScheme(const std::string& s) {
 
 std::string avError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
+    av().av_strerror(code, buf, sizeof buf);
     return buf;
 }
 
@@ -118,14 +201,15 @@ struct VideoStream::Impl {
     }
 
     ~Impl() {
-        sws_freeContext(sws);
-        swr_free(&swr);
-        av_frame_free(&frame);
-        av_frame_free(&audioFrame);
-        av_packet_free(&packet);
-        avcodec_free_context(&video);
-        avcodec_free_context(&sound);
-        if (fmt) avformat_close_input(&fmt);
+        if (!av().problem.empty()) return;  // nothing was made
+        av().sws_freeContext(sws);
+        av().swr_free(&swr);
+        av().av_frame_free(&frame);
+        av().av_frame_free(&audioFrame);
+        av().av_packet_free(&packet);
+        av().avcodec_free_context(&video);
+        av().avcodec_free_context(&sound);
+        if (fmt) av().avformat_close_input(&fmt);
     }
 };
 
@@ -143,8 +227,9 @@ bool VideoStream::fail(const std::string& what, int code) {
 bool VideoStream::open(const std::string& address, double timeoutSeconds) {
     address_ = address;
     Impl& m = *impl_;
-    av_log_set_level(AV_LOG_QUIET);
-    m.fmt = avformat_alloc_context();
+    if (!av().problem.empty()) return fail(av().problem);
+    av().av_log_set_level(AV_LOG_QUIET);
+    m.fmt = av().avformat_alloc_context();
     if (!m.fmt) return fail("out of memory");
     m.fmt->interrupt_callback.callback = &Impl::interrupt;
     m.fmt->interrupt_callback.opaque = &m;
@@ -153,11 +238,11 @@ bool VideoStream::open(const std::string& address, double timeoutSeconds) {
     // Network protocols also get a socket timeout in microseconds, so a stalled
     // connect gives up even between interrupt checks.
     if (!isLocalVideoAddress(address)) {
-        av_dict_set(&opts, "rw_timeout", std::to_string(int64_t(timeoutSeconds * 1e6)).c_str(), 0);
-        av_dict_set(&opts, "timeout", std::to_string(int64_t(timeoutSeconds * 1e6)).c_str(), 0);
+        av().av_dict_set(&opts, "rw_timeout", std::to_string(int64_t(timeoutSeconds * 1e6)).c_str(), 0);
+        av().av_dict_set(&opts, "timeout", std::to_string(int64_t(timeoutSeconds * 1e6)).c_str(), 0);
     }
-    int rc = avformat_open_input(&m.fmt, address.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
+    int rc = av().avformat_open_input(&m.fmt, address.c_str(), nullptr, &opts);
+    av().av_dict_free(&opts);
     if (rc < 0) {
         // avformat_open_input frees the context on failure.
         m.fmt = nullptr;
@@ -165,11 +250,11 @@ bool VideoStream::open(const std::string& address, double timeoutSeconds) {
         if (Impl::interrupt(&m)) return fail("could not be opened within " + std::to_string(timeoutSeconds).substr(0, 4) + " s");
         return fail("cannot be opened", rc);
     }
-    rc = avformat_find_stream_info(m.fmt, nullptr);
+    rc = av().avformat_find_stream_info(m.fmt, nullptr);
     if (rc < 0) return fail("cannot be read as a video", rc);
     if (Impl::interrupt(&m)) return fail("could not be read within the time allowed");
 
-    m.videoIndex = av_find_best_stream(m.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    m.videoIndex = av().av_find_best_stream(m.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (m.videoIndex < 0) return fail("has no picture track");
     for (unsigned i = 0; i < m.fmt->nb_streams; ++i)
         if (m.fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
@@ -179,29 +264,29 @@ bool VideoStream::open(const std::string& address, double timeoutSeconds) {
 
     auto openDecoder = [&](int index, AVCodecContext*& ctx) -> int {
         AVStream* st = m.fmt->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+        const AVCodec* codec = av().avcodec_find_decoder(st->codecpar->codec_id);
         if (!codec) return AVERROR_DECODER_NOT_FOUND;
-        ctx = avcodec_alloc_context3(codec);
+        ctx = av().avcodec_alloc_context3(codec);
         if (!ctx) return AVERROR(ENOMEM);
-        int r = avcodec_parameters_to_context(ctx, st->codecpar);
+        int r = av().avcodec_parameters_to_context(ctx, st->codecpar);
         if (r < 0) return r;
         ctx->pkt_timebase = st->time_base;
-        return avcodec_open2(ctx, codec, nullptr);
+        return av().avcodec_open2(ctx, codec, nullptr);
     };
     if ((rc = openDecoder(m.videoIndex, m.video)) < 0) return fail("its picture track cannot be decoded", rc);
     if (m.audioIndex >= 0 && openDecoder(m.audioIndex, m.sound) < 0) {
-        avcodec_free_context(&m.sound);  // play the pictures without sound
+        av().avcodec_free_context(&m.sound);  // play the pictures without sound
         m.audioIndex = -1;
     }
-    m.packet = av_packet_alloc();
-    m.frame = av_frame_alloc();
-    m.audioFrame = av_frame_alloc();
+    m.packet = av().av_packet_alloc();
+    m.frame = av().av_frame_alloc();
+    m.audioFrame = av().av_frame_alloc();
     if (!m.packet || !m.frame || !m.audioFrame) return fail("out of memory");
 
     AVStream* vs = m.fmt->streams[m.videoIndex];
     info_.width = m.video->width;
     info_.height = m.video->height;
-    AVRational fr = av_guess_frame_rate(m.fmt, vs, nullptr);
+    AVRational fr = av().av_guess_frame_rate(m.fmt, vs, nullptr);
     info_.frameRate = fr.den ? av_q2d(fr) : 0;
     if (m.fmt->duration > 0) info_.duration = double(m.fmt->duration) / AV_TIME_BASE;
     info_.hasAudio = m.audioIndex >= 0;
@@ -214,7 +299,7 @@ bool VideoStream::open(const std::string& address, double timeoutSeconds) {
 bool VideoStream::readPacket() {
     Impl& m = *impl_;
     m.arm(readTimeout);
-    int rc = av_read_frame(m.fmt, m.packet);
+    int rc = av().av_read_frame(m.fmt, m.packet);
     m.deadline.store(0);
     if (rc == AVERROR_EOF) {
         demuxEnded_ = true;
@@ -231,28 +316,28 @@ bool VideoStream::readPacket() {
 void VideoStream::decodeAudio(bool flush) {
     Impl& m = *impl_;
     if (!m.sound) return;
-    if (flush) avcodec_send_packet(m.sound, nullptr);
-    while (avcodec_receive_frame(m.sound, m.audioFrame) == 0) {
+    if (flush) av().avcodec_send_packet(m.sound, nullptr);
+    while (av().avcodec_receive_frame(m.sound, m.audioFrame) == 0) {
         if (!m.swr) {
             AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&m.swr, &out, AV_SAMPLE_FMT_S16, kAudioRate, &m.audioFrame->ch_layout,
+            if (av().swr_alloc_set_opts2(&m.swr, &out, AV_SAMPLE_FMT_S16, kAudioRate, &m.audioFrame->ch_layout,
                                     AVSampleFormat(m.audioFrame->format), m.audioFrame->sample_rate, 0, nullptr) < 0 ||
-                swr_init(m.swr) < 0) {
-                swr_free(&m.swr);
-                avcodec_free_context(&m.sound);  // sound that cannot be converted is left out
+                av().swr_init(m.swr) < 0) {
+                av().swr_free(&m.swr);
+                av().avcodec_free_context(&m.sound);  // sound that cannot be converted is left out
                 return;
             }
         }
-        int room = swr_get_out_samples(m.swr, m.audioFrame->nb_samples);
+        int room = av().swr_get_out_samples(m.swr, m.audioFrame->nb_samples);
         if (room > 0) {
             size_t at = audio_.size();
             audio_.resize(at + size_t(room) * kAudioChannels);
             auto* dst = reinterpret_cast<uint8_t*>(audio_.data() + at);
-            int got = swr_convert(m.swr, &dst, room, const_cast<const uint8_t**>(m.audioFrame->extended_data),
+            int got = av().swr_convert(m.swr, &dst, room, const_cast<const uint8_t**>(m.audioFrame->extended_data),
                                   m.audioFrame->nb_samples);
             audio_.resize(at + size_t(got > 0 ? got : 0) * kAudioChannels);
         }
-        av_frame_unref(m.audioFrame);
+        av().av_frame_unref(m.audioFrame);
     }
 }
 
@@ -260,7 +345,7 @@ bool VideoStream::nextPicture(Image* out, double& pts) {
     if (!open_ || ended_) return false;
     Impl& m = *impl_;
     for (;;) {
-        int rc = avcodec_receive_frame(m.video, m.frame);
+        int rc = av().avcodec_receive_frame(m.video, m.frame);
         if (rc == 0) break;
         if (rc == AVERROR_EOF) {
             ended_ = true;
@@ -275,7 +360,7 @@ bool VideoStream::nextPicture(Image* out, double& pts) {
                 ended_ = true;
                 return false;
             }
-            avcodec_send_packet(m.video, nullptr);
+            av().avcodec_send_packet(m.video, nullptr);
             m.videoFlushed = true;
             if (audioEnabled_) decodeAudio(true);
             continue;
@@ -288,11 +373,11 @@ bool VideoStream::nextPicture(Image* out, double& pts) {
             continue;  // the end: flush the decoder
         }
         if (m.packet->stream_index == m.videoIndex) {
-            avcodec_send_packet(m.video, m.packet);
+            av().avcodec_send_packet(m.video, m.packet);
         } else if (m.packet->stream_index == m.audioIndex && audioEnabled_ && m.sound) {
-            if (avcodec_send_packet(m.sound, m.packet) == 0) decodeAudio(false);
+            if (av().avcodec_send_packet(m.sound, m.packet) == 0) decodeAudio(false);
         }
-        av_packet_unref(m.packet);
+        av().av_packet_unref(m.packet);
     }
 
     AVStream* vs = m.fmt->streams[m.videoIndex];
@@ -303,10 +388,10 @@ bool VideoStream::nextPicture(Image* out, double& pts) {
 
     if (out) {
         int w = m.frame->width, h = m.frame->height;
-        m.sws = sws_getCachedContext(m.sws, w, h, AVPixelFormat(m.frame->format), w, h, wordRgba(), SWS_BILINEAR,
+        m.sws = av().sws_getCachedContext(m.sws, w, h, AVPixelFormat(m.frame->format), w, h, wordRgba(), SWS_BILINEAR,
                                      nullptr, nullptr, nullptr);
         if (!m.sws) {
-            av_frame_unref(m.frame);
+            av().av_frame_unref(m.frame);
             ended_ = true;
             return fail("its pictures cannot be converted");
         }
@@ -315,9 +400,9 @@ bool VideoStream::nextPicture(Image* out, double& pts) {
         out->pixels.resize(size_t(w) * size_t(h));
         uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out->pixels.data()), nullptr, nullptr, nullptr};
         int stride[4] = {w * 4, 0, 0, 0};
-        sws_scale(m.sws, m.frame->data, m.frame->linesize, 0, h, dst, stride);
+        av().sws_scale(m.sws, m.frame->data, m.frame->linesize, 0, h, dst, stride);
     }
-    av_frame_unref(m.frame);
+    av().av_frame_unref(m.frame);
     return true;
 }
 
