@@ -126,7 +126,9 @@ TEST(RenderTiles, TilesSampleNoNeighbourAtAnyScale) {
             EXPECT_EQ(bad, 0) << (blocks ? "in blocks" : "cell by cell");
             // Cells on whole pixels are opaque at their edges too, so they go into blocks.
             float cellPx = 16 * float(c.height) / (2 * c.halfHeight);
-            if (blocks && cellPx == std::round(cellPx)) EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
+            if (blocks && cellPx == std::round(cellPx)) {
+                EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
+            }
         }
     }
 }

@@ -743,10 +743,11 @@ SDL_Rect SdlCanvas::bounds(const DrawCmd& c, float ox, float oy, float scale) co
     return {x0, y0, int(std::ceil(x + w)) + 2 - x0, int(std::ceil(y + h)) + 2 - y0};
 }
 
-void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip) {
+void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip,
+                          std::vector<CellDraw>* cells, bool copy) {
     const int rows = int(g.rows.size());
     const float ts = g.tileSize, gridTop = g.origin.y + ts * float(rows);
-    SDL_RenderSetClipRect(r_, &clip);
+    if (!cells) SDL_RenderSetClipRect(r_, &clip);
     // Lower rows first, then left to right: a picture taller than its cell is
     // covered by the row above it.
     for (int row = std::min(rows - 1, row0 + kBlockCells - 1 + kReachCells); row >= std::max(0, row0); --row) {
@@ -765,9 +766,13 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
             Tex* t = textureFor(*pic, pic->size.x * ppu / pic->src.w);
             if (!t) continue;
             SDL_Rect src = t->pixels(pic->src, pic->src);
+            if (cells) {  // only looked at
+                cells->push_back({intersect(d, clip), t->opaque || t->opaqueIn(src)});
+                continue;
+            }
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, 255);
-            SDL_SetTextureBlendMode(t->texture, t->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(t->texture, t->opaque || copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopy(r_, t->texture, &src, &d);
             ++stats_.tiles;
             ++stats_.copies;
@@ -775,23 +780,124 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
     }
 }
 
-SDL_Texture* SdlCanvas::blockTexture(int w, int h) {
+SDL_Texture* SdlCanvas::blockTexture(int w, int h, bool seeThrough) {
+    const Uint32 format = seeThrough ? Uint32(SDL_PIXELFORMAT_ARGB8888) : screenFormat_;
     for (auto it = freeBlocks_.begin(); it != freeBlocks_.end(); ++it) {
         int tw = 0, th = 0;
-        SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
-        if (tw == w && th == h) {
+        Uint32 tf = 0;
+        SDL_QueryTexture(*it, &tf, nullptr, &tw, &th);
+        if (tw == w && th == h && tf == format) {
             SDL_Texture* t = *it;
             freeBlocks_.erase(it);
             return t;
         }
     }
-    return SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    return SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
 }
 
 void SdlCanvas::releaseBlock(SDL_Texture* t) {
     // Kept for the next room's blocks, which are mostly the same size.
     if (freeBlocks_.size() < 32) freeBlocks_.push_back(t);
     else SDL_DestroyTexture(t);
+}
+
+SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d,
+                                          int px, int py) {
+    // Every cell of the block holds an opaque picture at least as large as the cell.
+    auto opaqueCell = [&](const PictureRef* ref) {
+        if (!ref) return false;
+        auto known = cache->pictureOpaque.find(ref);
+        if (known != cache->pictureOpaque.end()) return known->second;
+        const Picture* pic = pictures_.find(ref->path);
+        Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
+        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize && t->opaqueIn(t->pixels(pic->src, pic->src));
+        return cache->pictureOpaque[ref] = o;
+    };
+    bool opaque = true;
+    for (int row = d.row0; opaque && row < d.row0 + kBlockCells; ++row)
+        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col)
+            opaque = row < rows && opaqueCell(g.pictureAt(row, col));
+    if (opaque) return BlockKind::Opaque;
+    // The pictures that reach into the block: none, or none see-through where
+    // another lies (blending twice into a picture is not blending twice on the screen).
+    std::vector<CellDraw> cells;
+    drawCells(g, float(-px), float(-py), ppu, d.col0, d.row0, {0, 0, d.rect.w, d.rect.h}, &cells);
+    if (cells.empty()) return BlockKind::Empty;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].opaque) continue;
+        for (size_t j = 0; j < cells.size(); ++j)
+            if (j != i && SDL_HasIntersection(&cells[i].rect, &cells[j].rect)) return BlockKind::Cells;
+    }
+    return BlockKind::SeeThrough;
+}
+
+void SdlCanvas::splitBlock(Block& b, int w, int h) {
+    b.opaqueParts.clear();
+    b.blendParts.clear();
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    if (!software_ || SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+        b.blendParts.push_back({0, 0, w, h});
+        return;
+    }
+    // Squares of a quarter of a cell: 0 clear, 1 opaque, 2 partly see-through.
+    constexpr int kParts = kBlockCells * 4;
+    auto edgeX = [&](int i) { return i * w / kParts; };
+    auto edgeY = [&](int i) { return i * h / kParts; };
+    std::vector<uint8_t> kind(size_t(kParts) * kParts);
+    for (int py = 0; py < kParts; ++py)
+        for (int qx = 0; qx < kParts; ++qx) {
+            bool anyClear = false, anyOpaque = false, anyPart = false;
+            for (int y = edgeY(py); y < edgeY(py + 1) && !anyPart; ++y)
+                for (int x = edgeX(qx); x < edgeX(qx + 1); ++x) {
+                    Uint32 a = px[size_t(y) * size_t(w) + size_t(x)] >> 24;
+                    anyClear |= a == 0, anyOpaque |= a == 255, anyPart |= a != 0 && a != 255;
+                }
+            kind[size_t(py) * kParts + size_t(qx)] = anyPart || (anyClear && anyOpaque) ? 2 : anyOpaque ? 1 : 0;
+        }
+    // Runs of one kind along each row of squares, joined with the same run of the row above.
+    struct Open {
+        int x0, x1, y0, y1;
+        uint8_t kind;
+    };
+    std::vector<Open> open, next;
+    auto close = [&](const Open& o) {
+        SDL_Rect r{edgeX(o.x0), edgeY(o.y0), edgeX(o.x1) - edgeX(o.x0), edgeY(o.y1) - edgeY(o.y0)};
+        (o.kind == 1 ? b.opaqueParts : b.blendParts).push_back(r);
+    };
+    for (int py = 0; py <= kParts; ++py) {
+        next.clear();
+        for (int qx = 0; py < kParts && qx < kParts;) {
+            uint8_t k = kind[size_t(py) * kParts + size_t(qx)];
+            int x1 = qx + 1;
+            while (x1 < kParts && kind[size_t(py) * kParts + size_t(x1)] == k) ++x1;
+            if (k) next.push_back({qx, x1, py, py + 1, k});
+            qx = x1;
+        }
+        for (const Open& o : open) {
+            auto same = std::find_if(next.begin(), next.end(),
+                                     [&](Open& n) { return n.x0 == o.x0 && n.x1 == o.x1 && n.kind == o.kind; });
+            if (same != next.end()) same->y0 = o.y0;
+            else close(o);
+        }
+        open.swap(next);
+    }
+}
+
+void SdlCanvas::drawBlock(const BlockDraw& b) {
+    ++stats_.bakedBlocks;
+    if (!b.parts) {
+        SDL_RenderCopy(r_, b.baked, nullptr, &b.rect);
+        ++stats_.copies;
+        return;
+    }
+    for (int blend = 0; blend < 2; ++blend) {
+        SDL_SetTextureBlendMode(b.baked, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& p : blend ? b.parts->blendParts : b.parts->opaqueParts) {
+            SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
+            SDL_RenderCopy(r_, b.baked, &p, &d);
+            ++stats_.copies;
+        }
+    }
 }
 
 void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, const SDL_Rect& view,
@@ -827,7 +933,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
         if (cache->signature != sig || cache->ppu != ppu) {  // a tile changed, or the screen's scale
             for (auto& [k, b] : cache->blocks) releaseBlock(b.texture);
             cache->blocks.clear();
-            cache->opaque.clear();
+            cache->kind.clear();
             cache->pictureOpaque.clear();
             cache->signature = sig;
             cache->ppu = ppu;
@@ -843,51 +949,49 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
             if (d.rect.w <= 0 || d.rect.h <= 0) continue;
             if (bake && bx < nbx && by >= 0) {
                 int64_t key = (int64_t(by) << 32) | uint32_t(bx);
-                auto op = cache->opaque.find(key);
-                if (op == cache->opaque.end()) {
-                    // Every cell of the block holds an opaque picture at least as large as the cell.
-                    auto opaqueCell = [&](const PictureRef* ref) {
-                        if (!ref) return false;
-                        auto known = cache->pictureOpaque.find(ref);
-                        if (known != cache->pictureOpaque.end()) return known->second;
-                        const Picture* pic = pictures_.find(ref->path);
-                        Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
-                        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize &&
-                                 t->opaqueIn(t->pixels(pic->src, pic->src));
-                        return cache->pictureOpaque[ref] = o;
-                    };
-                    bool opaque = true;
-                    for (int row = d.row0; opaque && row < d.row0 + kBlockCells; ++row)
-                        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col)
-                            opaque = row < rows && opaqueCell(g.pictureAt(row, col));
-                    op = cache->opaque.emplace(key, opaque).first;
-                }
+                auto op = cache->kind.find(key);
+                if (op == cache->kind.end()) op = cache->kind.emplace(key, blockKind(g, cache, ppu, rows, d, edge(bx), edge(by))).first;
+                const BlockKind kind = op->second;
+                if (kind == BlockKind::Empty) continue;  // nothing of the grid shows there
                 // A few blocks made a frame: a room's first frame draws the rest
                 // cell by cell rather than making all its blocks at once.
                 auto made = cache->blocks.find(key);
                 bool ready = made != cache->blocks.end() && made->second.texture;
-                if (op->second && (ready || blocksMade_ < kBlocksPerFrame)) {
+                if (kind != BlockKind::Cells && (ready || blocksMade_ < kBlocksPerFrame)) {
                     Block& b = cache->blocks[key];
                     if (!b.texture) {
                         ++blocksMade_;
-                        b.texture = blockTexture(d.rect.w, d.rect.h);
+                        const bool seeThrough = kind == BlockKind::SeeThrough;
+                        b.texture = blockTexture(d.rect.w, d.rect.h, seeThrough);
                         if (b.texture) {
                             SDL_Texture* previous = SDL_GetRenderTarget(r_);
                             SDL_Rect clipBefore;
                             SDL_RenderGetClipRect(r_, &clipBefore);
                             bool clipped = SDL_RenderIsClipEnabled(r_);
-                            SDL_SetRenderTarget(r_, b.texture);  // no clearing: opaque cells cover every pixel
+                            SDL_SetRenderTarget(r_, b.texture);
+                            if (seeThrough) {  // opaque cells cover every pixel; else clear first
+                                SDL_RenderSetClipRect(r_, nullptr);
+                                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                                SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+                                SDL_RenderClear(r_);
+                            }
                             int copies = stats_.copies, tiles = stats_.tiles;
+                            // See-through cells copied as they are: no two overlap where
+                            // one is see-through, so the block blended once gives the
+                            // pixels of the cells blended one by one.
                             drawCells(g, float(-edge(bx)), float(-edge(by)), ppu, d.col0, d.row0,
-                                      {0, 0, d.rect.w, d.rect.h});
+                                      {0, 0, d.rect.w, d.rect.h}, nullptr, seeThrough);
                             stats_.copies = copies, stats_.tiles = tiles;
+                            if (seeThrough) splitBlock(b, d.rect.w, d.rect.h);
                             SDL_SetRenderTarget(r_, previous);
                             SDL_RenderSetClipRect(r_, clipped ? &clipBefore : nullptr);
-                            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+                            SDL_SetTextureBlendMode(b.texture, seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                         }
                     }
                     b.used = frame_;
                     d.baked = b.texture;
+                    d.opaque = kind == BlockKind::Opaque;
+                    if (kind == BlockKind::SeeThrough) d.parts = &b;
                 }
             }
             out.push_back(d);
@@ -907,7 +1011,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             gridOf[i] = int(grids.size());
             grids.emplace_back();
             gridBlocks(list[i], ox, oy, scale, view, grids.back());
-            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.baked;
+            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.opaque;
         }
     std::vector<SDL_Rect> clips(list.size(), view);
     SDL_Rect bgClip = view;
@@ -935,7 +1039,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
         for (size_t i = to; i-- > from;) {
             if (gridOf[i] >= 0) {
                 for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
-                    if (!b.baked) continue;
+                    if (!b.opaque) continue;
                     // Map cells wholly inside the block.
                     int cx0 = (b.rect.x - view.x + kCoverCell - 1) / kCoverCell, cx1 = (b.rect.x + b.rect.w - view.x) / kCoverCell;
                     int cy0 = (b.rect.y - view.y + kCoverCell - 1) / kCoverCell, cy1 = (b.rect.y + b.rect.h - view.y) / kCoverCell;
@@ -963,9 +1067,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale, ppu = c.size.x * scale;
             for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
                 if (b.baked) {
-                    SDL_RenderCopy(r_, b.baked, nullptr, &b.rect);
-                    ++stats_.copies;
-                    ++stats_.bakedBlocks;
+                    drawBlock(b);
                 } else {
                     SDL_Rect clip = intersect(b.rect, view);
                     if (clip.w <= 0) continue;

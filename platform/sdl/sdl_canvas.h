@@ -86,16 +86,23 @@ private:
         int w = 0, h = 0;
         uint64_t used = 0;
     };
-    // A block of tile cells made into one opaque picture.
+    // A block of tile cells made into one picture.
     struct Block {
         SDL_Texture* texture = nullptr;
         uint64_t used = 0;
+        // A see-through block in parts (its own pixels): those all opaque,
+        // copied; those partly see-through, blended; the clear ones left out.
+        std::vector<SDL_Rect> opaqueParts, blendParts;
     };
+    // How a block of cells is drawn: as one opaque picture (every cell opaque),
+    // one see-through picture, cell by cell (see-through pictures overlapping
+    // others), or not at all (no picture reaches into it).
+    enum class BlockKind { Opaque, SeeThrough, Cells, Empty };
     struct GridCache {
         uint64_t signature = 0;
         float ppu = 0;
         std::unordered_map<int64_t, Block> blocks;
-        std::unordered_map<int64_t, bool> opaque;  // whether each block's cells are all opaque
+        std::unordered_map<int64_t, BlockKind> kind;  // how each block is drawn
         std::unordered_map<const PictureRef*, bool> pictureOpaque;  // whether a legend picture covers its cell
         uint64_t used = 0;
     };
@@ -105,7 +112,18 @@ private:
         SDL_Rect rect;
         int col0, row0;     // first cell (row counted from the top)
         SDL_Texture* baked = nullptr;
+        bool opaque = false;            // baked, and hiding what is behind it
+        const Block* parts = nullptr;   // baked see-through: drawn in its parts
     };
+    // Splits a see-through block just made (the renderer's target) into parts.
+    void splitBlock(Block& b, int w, int h);
+    void drawBlock(const BlockDraw& b);
+    // A cell's picture as it lands on a block: its pixels, and whether they are all opaque.
+    struct CellDraw {
+        SDL_Rect rect;
+        bool opaque;
+    };
+    BlockKind blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d, int px, int py);
 
     Tex* texture(const Picture& pic, float pixelsPerUnit);
     void rasteriseAhead(const Frame& frame, float scale);
@@ -145,9 +163,12 @@ private:
                     std::vector<BlockDraw>& out);
     // Draws the cells over a block's rectangle one by one, in grid order,
     // offset by (dx, dy) pixels, clipped to `clip`.
-    void drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip);
+    // With `cells`, nothing is drawn: the pictures are listed there. `copy`:
+    // see-through pictures copied as they are, not blended (making a block).
+    void drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip,
+                   std::vector<CellDraw>* cells = nullptr, bool copy = false);
     void drawRipple(const Frame& frame, const ScreenFit& fit);
-    SDL_Texture* blockTexture(int w, int h);
+    SDL_Texture* blockTexture(int w, int h, bool seeThrough);
     void releaseBlock(SDL_Texture* t);
     void evict();
 
