@@ -999,7 +999,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
 }
 
 void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
-                          bool clearBackground) {
+                          bool clearBackground, SDL_Texture* back) {
     const std::vector<DrawCmd>& list = frame.world;
     // The blocks of each grid first: those made into opaque pictures hide what
     // is drawn before them, which is then left out or clipped to what shows.
@@ -1013,52 +1013,86 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             gridBlocks(list[i], ox, oy, scale, view, grids.back());
             for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.opaque;
         }
-    std::vector<SDL_Rect> clips(list.size(), view);
-    SDL_Rect bgClip = view;
+    // Each command drawn clipped to the parts of it that show (none: left out).
+    std::vector<std::vector<SDL_Rect>> clips(list.size(), std::vector<SDL_Rect>{view});
+    std::vector<SDL_Rect> bgClips{view};
     if (anyOpaque) {
         const int cw = (view.w + kCoverCell - 1) / kCoverCell, ch = (view.h + kCoverCell - 1) / kCoverCell;
         std::vector<uint8_t> covered(size_t(cw) * size_t(ch), 0);
-        // The part of `r` not under opaque blocks drawn later, in whole cells of the map.
-        auto showing = [&](const SDL_Rect& r) -> SDL_Rect {
+        // The parts of `r` not under opaque pictures drawn later, in whole cells
+        // of the map: runs along each row of the map, joined with the same run
+        // of the row above; many parts are given as the one rectangle round them.
+        auto showing = [&](const SDL_Rect& r) -> std::vector<SDL_Rect> {
+            std::vector<SDL_Rect> parts;
             SDL_Rect in = intersect(r, view);
-            if (in.w <= 0) return in;
+            if (in.w <= 0) return parts;
             int cx0 = (in.x - view.x) / kCoverCell, cx1 = (in.x + in.w - 1 - view.x) / kCoverCell;
             int cy0 = (in.y - view.y) / kCoverCell, cy1 = (in.y + in.h - 1 - view.y) / kCoverCell;
-            int ux0 = cw, ux1 = -1, uy0 = ch, uy1 = -1;
-            for (int cy = cy0; cy <= cy1; ++cy)
-                for (int cx = cx0; cx <= cx1; ++cx)
-                    if (!covered[size_t(cy) * size_t(cw) + size_t(cx)]) {
-                        ux0 = std::min(ux0, cx), ux1 = std::max(ux1, cx);
-                        uy0 = std::min(uy0, cy), uy1 = std::max(uy1, cy);
+            std::vector<SDL_Rect> open, next;  // in cells of the map
+            auto close = [&](const SDL_Rect& o) {
+                SDL_Rect u = intersect({view.x + o.x * kCoverCell, view.y + o.y * kCoverCell, o.w * kCoverCell, o.h * kCoverCell}, in);
+                if (u.w > 0) parts.push_back(u);
+            };
+            for (int cy = cy0; cy <= cy1 + 1; ++cy) {
+                next.clear();
+                for (int cx = cx0; cy <= cy1 && cx <= cx1;) {
+                    if (covered[size_t(cy) * size_t(cw) + size_t(cx)]) {
+                        ++cx;
+                        continue;
                     }
-            if (ux1 < 0) return {0, 0, 0, 0};
-            SDL_Rect u{view.x + ux0 * kCoverCell, view.y + uy0 * kCoverCell, (ux1 - ux0 + 1) * kCoverCell,
-                       (uy1 - uy0 + 1) * kCoverCell};
-            return intersect(u, in);
+                    int x1 = cx + 1;
+                    while (x1 <= cx1 && !covered[size_t(cy) * size_t(cw) + size_t(x1)]) ++x1;
+                    next.push_back({cx, cy, x1 - cx, 1});
+                    cx = x1;
+                }
+                for (const SDL_Rect& o : open) {
+                    auto same = std::find_if(next.begin(), next.end(), [&](const SDL_Rect& n) { return n.x == o.x && n.w == o.w; });
+                    if (same != next.end()) *same = {o.x, o.y, o.w, o.h + 1};
+                    else close(o);
+                }
+                open.swap(next);
+            }
+            if (parts.size() > 12) {
+                SDL_Rect u = parts[0];
+                for (const SDL_Rect& p : parts) SDL_UnionRect(&u, &p, &u);
+                parts.assign(1, u);
+            }
+            return parts;
+        };
+        // Map cells wholly inside a rectangle drawn opaque.
+        auto cover = [&](const SDL_Rect& o) {
+            int cx0 = (o.x - view.x + kCoverCell - 1) / kCoverCell, cx1 = (o.x + o.w - view.x) / kCoverCell;
+            int cy0 = (o.y - view.y + kCoverCell - 1) / kCoverCell, cy1 = (o.y + o.h - view.y) / kCoverCell;
+            if (o.x + o.w >= view.x + view.w) cx1 = cw;  // the last, partial column of the map
+            if (o.y + o.h >= view.y + view.h) cy1 = ch;
+            for (int cy = std::max(0, cy0); cy < std::min(ch, cy1); ++cy)
+                for (int cx = std::max(0, cx0); cx < std::min(cw, cx1); ++cx) covered[size_t(cy) * size_t(cw) + size_t(cx)] = 1;
         };
         for (size_t i = to; i-- > from;) {
             if (gridOf[i] >= 0) {
                 for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
-                    if (!b.opaque) continue;
-                    // Map cells wholly inside the block.
-                    int cx0 = (b.rect.x - view.x + kCoverCell - 1) / kCoverCell, cx1 = (b.rect.x + b.rect.w - view.x) / kCoverCell;
-                    int cy0 = (b.rect.y - view.y + kCoverCell - 1) / kCoverCell, cy1 = (b.rect.y + b.rect.h - view.y) / kCoverCell;
-                    if (b.rect.x + b.rect.w >= view.x + view.w) cx1 = cw;  // the last, partial column of the map
-                    if (b.rect.y + b.rect.h >= view.y + view.h) cy1 = ch;
-                    for (int cy = std::max(0, cy0); cy < std::min(ch, cy1); ++cy)
-                        for (int cx = std::max(0, cx0); cx < std::min(cw, cx1); ++cx) covered[size_t(cy) * size_t(cw) + size_t(cx)] = 1;
+                    if (b.opaque) cover(b.rect);
+                    if (b.parts)
+                        for (const SDL_Rect& p : b.parts->opaqueParts) cover({b.rect.x + p.x, b.rect.y + p.y, p.w, p.h});
                 }
                 continue;
             }
             if (list[i].kind == DrawCmd::Kind::Image) clips[i] = showing(bounds(list[i], ox, oy, scale));
         }
-        bgClip = showing(view);
+        bgClips = showing(view);
     }
-    if (clearBackground && bgClip.w > 0) {
+    if (back) {  // the still back, drawn once before
+        SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& r : bgClips) {
+            SDL_Rect src{r.x - view.x, r.y - view.y, r.w, r.h};
+            SDL_RenderCopy(r_, back, &src, &r);
+            ++stats_.copies;
+        }
+    } else if (clearBackground) {
         SDL_Color bg = sdlColor(frame.background);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(r_, &bgClip);
+        for (const SDL_Rect& r : bgClips) SDL_RenderFillRect(r_, &r);
     }
     SDL_RenderSetClipRect(r_, &view);
     for (size_t i = from; i < to; ++i) {
@@ -1078,17 +1112,18 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             SDL_RenderSetClipRect(r_, &view);
             continue;
         }
-        const SDL_Rect& clip = clips[i];
-        if (clip.w <= 0 || clip.h <= 0) {
+        if (clips[i].empty()) {
             ++stats_.hidden;
             continue;
         }
-        bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
-        if (own) SDL_RenderSetClipRect(r_, &clip);
-        cmdClip_ = clip;
-        drawCmd(list[i], ox, oy, scale);
-        cmdClip_ = {0, 0, 0, 0};
-        if (own) SDL_RenderSetClipRect(r_, &view);
+        for (const SDL_Rect& clip : clips[i]) {
+            bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
+            if (own) SDL_RenderSetClipRect(r_, &clip);
+            cmdClip_ = clip;
+            drawCmd(list[i], ox, oy, scale);
+            cmdClip_ = {0, 0, 0, 0};
+            if (own) SDL_RenderSetClipRect(r_, &view);
+        }
     }
 }
 
@@ -1184,9 +1219,7 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
     // The pictures inside it stay (tinted copies too), for when the back moves again.
     for (Tex* t : backdropTextures_) t->used = frame_;
     SDL_RenderSetClipRect(r_, &view);
-    SDL_RenderCopy(r_, backdrop_, nullptr, &view);
-    ++stats_.copies;
-    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false);
+    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false, backdrop_);
 }
 
 void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {

@@ -149,10 +149,10 @@ private:
     Tex* mirrored(const Tex& base);
     TTF_Font* font(const std::string& name, int px);
     Text* text(const DrawCmd& c, float scale);
-    // World commands [from, to) with the background (or not), the opaque tile
-    // blocks hiding what is behind them.
+    // World commands [from, to) with the background (or not; or over `back`,
+    // a picture of the view), the opaque tiles hiding what is behind them.
     void drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
-                   bool clearBackground);
+                   bool clearBackground, SDL_Texture* back = nullptr);
     void drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
     void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
     void drawCmd(const DrawCmd& c, float ox, float oy, float scale);
