@@ -1011,7 +1011,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             gridOf[i] = int(grids.size());
             grids.emplace_back();
             gridBlocks(list[i], ox, oy, scale, view, grids.back());
-            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.opaque;
+            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.opaque || (b.parts && !b.parts->opaqueParts.empty());
         }
     // Each command drawn clipped to the parts of it that show (none: left out).
     std::vector<std::vector<SDL_Rect>> clips(list.size(), std::vector<SDL_Rect>{view});
@@ -1021,7 +1021,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
         std::vector<uint8_t> covered(size_t(cw) * size_t(ch), 0);
         // The parts of `r` not under opaque pictures drawn later, in whole cells
         // of the map: runs along each row of the map, joined with the same run
-        // of the row above; many parts are given as the one rectangle round them.
+        // of the row above; very many parts are given as the one rectangle round them.
         auto showing = [&](const SDL_Rect& r) -> std::vector<SDL_Rect> {
             std::vector<SDL_Rect> parts;
             SDL_Rect in = intersect(r, view);
@@ -1052,7 +1052,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
                 }
                 open.swap(next);
             }
-            if (parts.size() > 12) {
+            if (parts.size() > 160) {
                 SDL_Rect u = parts[0];
                 for (const SDL_Rect& p : parts) SDL_UnionRect(&u, &p, &u);
                 parts.assign(1, u);
