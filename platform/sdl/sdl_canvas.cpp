@@ -552,13 +552,75 @@ SDL_BlendMode blendMode(BlendMode b, bool opaqueAndWhole) {
 
 }  // namespace
 
+namespace {
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+// dst = add + dst * mul / 255 for each byte of each pixel, rounded as SDL's
+// blended fills are (x / 255 for x up to 255 * 255 without dividing).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void blendRow(uint8_t* __restrict p, int n, const uint8_t add[4], const uint8_t mul[4]) {
+    for (int i = 0; i < n; ++i) {
+        uint8_t* q = p + 4 * i;
+        for (int c = 0; c < 4; ++c) {
+            unsigned x = unsigned(mul[c]) * q[c];
+            q[c] = uint8_t(add[c] + ((x + 1 + (x >> 8)) >> 8));
+        }
+    }
+}
+
+}  // namespace
+
+bool SdlCanvas::blendFill(const SDL_FRect& d, SDL_Color c) {
+    SDL_Surface* s = screenPixels_;
+    if (!bakeTiles_ || !s || !software_ || SDL_GetRenderTarget(r_)) return false;
+    const Uint32 f = s->format->format;
+    if ((f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) || SDL_MUSTLOCK(s)) return false;
+    if (d.x != std::floor(d.x) || d.y != std::floor(d.y) || d.w != std::floor(d.w) || d.h != std::floor(d.h)) return false;
+    SDL_Rect r{int(d.x), int(d.y), std::max(1, int(d.w)), std::max(1, int(d.h))};
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_Rect rc;
+        SDL_RenderGetClipRect(r_, &rc);
+        clip = intersect(clip, rc);
+    }
+    r = intersect(r, clip);
+    SDL_RenderFlush(r_);  // what was asked before is in the pixels first
+    if (r.w <= 0) return true;
+    // SDL: colour premultiplied by alpha, plus what is there times (255 - alpha);
+    // the alpha of an ARGB screen likewise, the spare byte of an RGB one 0.
+    const unsigned a = c.a, inva = 255 - a;
+    const bool argb = f == SDL_PIXELFORMAT_ARGB8888;
+    // Bytes in memory order (little end first): blue, green, red, alpha.
+    uint8_t add[4] = {uint8_t(c.b * a / 255), uint8_t(c.g * a / 255), uint8_t(c.r * a / 255), uint8_t(argb ? a : 0)};
+    uint8_t mul[4] = {uint8_t(inva), uint8_t(inva), uint8_t(inva), uint8_t(argb ? inva : 0)};
+    if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+        std::reverse(add, add + 4);
+        std::reverse(mul, mul + 4);
+    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+        blendRow(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(r.x) * 4, r.w, add, mul);
+    return true;
+}
+
 void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
     SDL_Color col = sdlColor(c.color);
     switch (c.kind) {
         case DrawCmd::Kind::Solid: {
+            if (col.a == 0) {  // a clear fill (a fade at rest) changes no pixel
+                ++stats_.hidden;
+                break;
+            }
+            SDL_FRect d{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
+            if (col.a < 255 && blendFill(d, col)) break;
             SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_FRect d{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
             SDL_RenderFillRectF(r_, &d);
             break;
         }
@@ -582,15 +644,21 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             }
             if (t->flat && c.angle == 0) {
                 const SDL_Color& f = t->flatColor;
-                SDL_SetRenderDrawBlendMode(r_, f.a == 255 && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(r_, Uint8(f.r * col.r / 255), Uint8(f.g * col.g / 255), Uint8(f.b * col.b / 255),
-                                       Uint8(f.a * col.a / 255));
+                if (f.a * col.a < 255) {  // clear (a fade at rest): no pixel changes
+                    ++stats_.hidden;
+                    break;
+                }
+                const SDL_Color fill{Uint8(f.r * col.r / 255), Uint8(f.g * col.g / 255), Uint8(f.b * col.b / 255),
+                                     Uint8(f.a * col.a / 255)};
                 SDL_FRect d{std::round(ox + c.pos.x * scale), std::round(oy + c.pos.y * scale), 0, 0};
                 d.w = std::round(ox + (c.pos.x + c.size.x) * scale) - d.x;
                 d.h = std::round(oy + (c.pos.y + c.size.y) * scale) - d.y;
-                SDL_RenderFillRectF(r_, &d);
                 ++stats_.copies;
                 if (recordTextures_) backdropTextures_.push_back(t);
+                if (fill.a < 255 && blendFill(d, fill)) break;
+                SDL_SetRenderDrawBlendMode(r_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, fill.r, fill.g, fill.b, fill.a);
+                SDL_RenderFillRectF(r_, &d);
                 break;
             }
             SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
@@ -723,12 +791,6 @@ uint64_t gridSignature(const TileGrid& g) {
     mix(&g.tileSize, sizeof g.tileSize);
     mix(&g.origin, sizeof g.origin);
     return h;
-}
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r;
-    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
-    return r;
 }
 
 }  // namespace

@@ -50,7 +50,12 @@ public:
     float worldPixelsPerUnit() const { return worldScale_; }
     // Tile grids drawn from pictures of whole blocks of cells (the default) or
     // cell by cell; both give the same pixels.
+    // Likewise see-through fills over the screen blended by the canvas itself
+    // (several times faster than SDL's, the same pixels) or by SDL.
     void setBakeTiles(bool on) { bakeTiles_ = on; }
+    // The pixels the renderer draws into when it is not drawing into a
+    // texture (the software renderer's), for fills blended by the canvas.
+    void setScreenPixels(SDL_Surface* s) { screenPixels_ = s; }
 
     // What the last frame drew.
     const DrawStats& stats() const { return stats_; }
@@ -196,6 +201,10 @@ private:
     bool tookPrepared_ = false;             // a prepared picture became a texture last frame
     bool software_ = false;
     bool bakeTiles_ = true;
+    SDL_Surface* screenPixels_ = nullptr;
+    // A see-through fill blended into the screen's pixels as SDL would; false
+    // when it cannot be (drawing into a texture, a GPU renderer, a fraction of a pixel).
+    bool blendFill(const SDL_FRect& d, SDL_Color c);
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     SDL_Rect cmdClip_{0, 0, 0, 0};  // the clip of the command being drawn (w 0: not known)
