@@ -825,13 +825,15 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
             float x1 = snap(gx + lx + pic->size.x * ppu), y1 = snap(gy + ty + pic->size.y * ppu);
             SDL_Rect d{int(x0), int(y0), std::max(1, int(x1 - x0)), std::max(1, int(y1 - y0))};
             if (!SDL_HasIntersection(&d, &clip)) continue;
-            Tex* t = textureFor(*pic, pic->size.x * ppu / pic->src.w);
-            if (!t) continue;
-            SDL_Rect src = t->pixels(pic->src, pic->src);
-            if (cells) {  // only looked at
-                cells->push_back({intersect(d, clip), t->opaque || t->opaqueIn(src)});
+            const float want = pic->size.x * ppu / pic->src.w;
+            Tex* t = textureFor(*pic, want);
+            if (cells) {  // only looked at; a picture not made yet at its size makes the block wait
+                bool ready = t && (!pic->vector || std::fabs(t->scale - std::max(0.25f, std::round(want * 1000) / 1000)) < 0.0005f);
+                cells->push_back({intersect(d, clip), ready && (t->opaque || t->opaqueIn(t->pixels(pic->src, pic->src))), ready});
                 continue;
             }
+            if (!t) continue;
+            SDL_Rect src = t->pixels(pic->src, pic->src);
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, 255);
             SDL_SetTextureBlendMode(t->texture, t->opaque || copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -864,7 +866,8 @@ void SdlCanvas::releaseBlock(SDL_Texture* t) {
 }
 
 SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d,
-                                          int px, int py) {
+                                          int px, int py, bool& settled) {
+    settled = true;
     // Every cell of the block holds an opaque picture at least as large as the cell.
     auto opaqueCell = [&](const PictureRef* ref) {
         if (!ref) return false;
@@ -886,6 +889,10 @@ SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, f
     drawCells(g, float(-px), float(-py), ppu, d.col0, d.row0, {0, 0, d.rect.w, d.rect.h}, &cells);
     if (cells.empty()) return BlockKind::Empty;
     for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].ready) {
+            settled = false;
+            return BlockKind::Cells;
+        }
         if (cells[i].opaque) continue;
         for (size_t j = 0; j < cells.size(); ++j)
             if (j != i && SDL_HasIntersection(&cells[i].rect, &cells[j].rect)) return BlockKind::Cells;
@@ -1012,8 +1019,14 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
             if (bake && bx < nbx && by >= 0) {
                 int64_t key = (int64_t(by) << 32) | uint32_t(bx);
                 auto op = cache->kind.find(key);
-                if (op == cache->kind.end()) op = cache->kind.emplace(key, blockKind(g, cache, ppu, rows, d, edge(bx), edge(by))).first;
-                const BlockKind kind = op->second;
+                BlockKind kind = BlockKind::Cells;
+                if (op != cache->kind.end()) {
+                    kind = op->second;
+                } else {
+                    bool settled = true;
+                    kind = blockKind(g, cache, ppu, rows, d, edge(bx), edge(by), settled);
+                    if (settled) cache->kind.emplace(key, kind);
+                }
                 if (kind == BlockKind::Empty) continue;  // nothing of the grid shows there
                 // A few blocks made a frame: a room's first frame draws the rest
                 // cell by cell rather than making all its blocks at once.

@@ -123,12 +123,15 @@ private:
     // Splits a see-through block just made (the renderer's target) into parts.
     void splitBlock(Block& b, int w, int h);
     void drawBlock(const BlockDraw& b);
-    // A cell's picture as it lands on a block: its pixels, and whether they are all opaque.
+    // A cell's picture as it lands on a block: its pixels, whether they are
+    // all opaque, and whether the picture is made at its size yet.
     struct CellDraw {
         SDL_Rect rect;
-        bool opaque;
+        bool opaque, ready;
     };
-    BlockKind blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d, int px, int py);
+    // `settled` false: a picture is not made yet, ask again later.
+    BlockKind blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d, int px, int py,
+                        bool& settled);
 
     Tex* texture(const Picture& pic, float pixelsPerUnit);
     void rasteriseAhead(const Frame& frame, float scale);
