@@ -64,7 +64,10 @@ void SdlCanvas::dropTextures() {
         if (t.tex.texture) SDL_DestroyTexture(t.tex.texture);
     streamed_.clear();
     for (auto& [g, cache] : grids_)
-        for (auto& [k, b] : cache.blocks) SDL_DestroyTexture(b.texture);
+        for (auto& [k, b] : cache.blocks) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+            if (b.strip) SDL_DestroyTexture(b.strip);
+        }
     grids_.clear();
     for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
     freeBlocks_.clear();
@@ -859,10 +862,19 @@ SDL_Texture* SdlCanvas::blockTexture(int w, int h, bool seeThrough) {
     return SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
 }
 
-void SdlCanvas::releaseBlock(SDL_Texture* t) {
-    // Kept for the next room's blocks, which are mostly the same size.
-    if (freeBlocks_.size() < 32) freeBlocks_.push_back(t);
+void SdlCanvas::poolBlock(SDL_Texture* t) {
+    // Kept for the next room's blocks, which are mostly the same size (those
+    // made to draw into; not the copies in the screen's format).
+    int access = 0;
+    SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr);
+    if (access == SDL_TEXTUREACCESS_TARGET && freeBlocks_.size() < 32) freeBlocks_.push_back(t);
     else SDL_DestroyTexture(t);
+}
+
+void SdlCanvas::releaseBlock(Block& b) {
+    if (b.strip) SDL_DestroyTexture(b.strip);
+    if (b.texture) poolBlock(b.texture);
+    b.strip = b.texture = nullptr;
 }
 
 SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d,
@@ -900,13 +912,13 @@ SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, f
     return BlockKind::SeeThrough;
 }
 
-void SdlCanvas::splitBlock(Block& b, int w, int h) {
+SDL_Texture* SdlCanvas::splitBlock(Block& b, int w, int h) {
     b.opaqueParts.clear();
     b.blendParts.clear();
     std::vector<Uint32> px(size_t(w) * size_t(h));
     if (!software_ || SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
         b.blendParts.push_back({0, 0, w, h});
-        return;
+        return nullptr;
     }
     // Squares of a quarter of a cell: 0 clear, 1 opaque, 2 partly see-through.
     constexpr int kParts = kBlockCells * 4;
@@ -950,6 +962,38 @@ void SdlCanvas::splitBlock(Block& b, int w, int h) {
         }
         open.swap(next);
     }
+    // On an RGB screen an ARGB picture is copied four times slower than one of
+    // the screen's own format: the opaque parts from a copy of the block in
+    // it (the same bytes, the alpha unread), the see-through parts from a strip
+    // of just them, one under the other.
+    if (screenFormat_ != SDL_PIXELFORMAT_RGB888) return nullptr;
+    SDL_Texture* solid = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!solid) return nullptr;
+    SDL_UpdateTexture(solid, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
+    int sw = 1, sh = 0;
+    for (const SDL_Rect& p : b.blendParts) sw = std::max(sw, p.w), sh += p.h;
+    SDL_Texture* strip = nullptr;
+    b.stripY.clear();
+    if (sh > 0) {
+        std::vector<Uint32> sp(size_t(sw) * size_t(sh), 0);
+        int y0 = 0;
+        for (const SDL_Rect& p : b.blendParts) {
+            b.stripY.push_back(y0);
+            for (int y = 0; y < p.h; ++y)
+                std::copy_n(&px[size_t(p.y + y) * size_t(w) + size_t(p.x)], size_t(p.w), &sp[size_t(y0 + y) * size_t(sw)]);
+            y0 += p.h;
+        }
+        strip = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sw, sh);
+        if (!strip) {
+            SDL_DestroyTexture(solid);
+            return nullptr;
+        }
+        SDL_UpdateTexture(strip, nullptr, sp.data(), sw * 4);
+        SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);
+    }
+    b.strip = strip;
+    return solid;
 }
 
 void SdlCanvas::drawBlock(const BlockDraw& b) {
@@ -959,13 +1003,20 @@ void SdlCanvas::drawBlock(const BlockDraw& b) {
         ++stats_.copies;
         return;
     }
-    for (int blend = 0; blend < 2; ++blend) {
-        SDL_SetTextureBlendMode(b.baked, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        for (const SDL_Rect& p : blend ? b.parts->blendParts : b.parts->opaqueParts) {
-            SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
-            SDL_RenderCopy(r_, b.baked, &p, &d);
-            ++stats_.copies;
-        }
+    const Block& k = *b.parts;
+    SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& p : k.opaqueParts) {
+        SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
+        SDL_RenderCopy(r_, b.baked, &p, &d);
+        ++stats_.copies;
+    }
+    if (!k.strip) SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < k.blendParts.size(); ++i) {
+        const SDL_Rect& p = k.blendParts[i];
+        SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
+        SDL_Rect src = k.strip ? SDL_Rect{0, k.stripY[i], p.w, p.h} : p;
+        SDL_RenderCopy(r_, k.strip ? k.strip : b.baked, &src, &d);
+        ++stats_.copies;
     }
 }
 
@@ -1000,7 +1051,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
         cache->used = frame_;
         uint64_t sig = gridSignature(g);
         if (cache->signature != sig || cache->ppu != ppu) {  // a tile changed, or the screen's scale
-            for (auto& [k, b] : cache->blocks) releaseBlock(b.texture);
+            for (auto& [k, b] : cache->blocks) releaseBlock(b);
             cache->blocks.clear();
             cache->kind.clear();
             cache->pictureOpaque.clear();
@@ -1057,9 +1108,13 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
                             drawCells(g, float(-edge(bx)), float(-edge(by)), ppu, d.col0, d.row0,
                                       {0, 0, d.rect.w, d.rect.h}, nullptr, seeThrough);
                             stats_.copies = copies, stats_.tiles = tiles;
-                            if (seeThrough) splitBlock(b, d.rect.w, d.rect.h);
+                            SDL_Texture* solid = seeThrough ? splitBlock(b, d.rect.w, d.rect.h) : nullptr;
                             SDL_SetRenderTarget(r_, previous);
                             SDL_RenderSetClipRect(r_, clipped ? &clipBefore : nullptr);
+                            if (solid) {  // the picture drawn into goes back for other blocks
+                                poolBlock(b.texture);
+                                b.texture = solid;
+                            }
                             SDL_SetTextureBlendMode(b.texture, seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                         }
                     }
@@ -1406,7 +1461,7 @@ void SdlCanvas::evict() {
         bool gone = g->second.used != frame_;
         for (auto it = g->second.blocks.begin(); it != g->second.blocks.end();) {
             if (gone || frame_ - it->second.used > 120) {
-                releaseBlock(it->second.texture);
+                releaseBlock(it->second);
                 it = g->second.blocks.erase(it);
             } else {
                 ++it;

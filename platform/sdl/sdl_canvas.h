@@ -98,6 +98,8 @@ private:
         // A see-through block in parts (its own pixels): those all opaque,
         // copied; those partly see-through, blended; the clear ones left out.
         std::vector<SDL_Rect> opaqueParts, blendParts;
+        SDL_Texture* strip = nullptr;  // the see-through parts one under the other (else in `texture`)
+        std::vector<int> stripY;       // where each is in it
     };
     // How a block of cells is drawn: as one opaque picture (every cell opaque),
     // one see-through picture, cell by cell (see-through pictures overlapping
@@ -120,8 +122,9 @@ private:
         bool opaque = false;            // baked, and hiding what is behind it
         const Block* parts = nullptr;   // baked see-through: drawn in its parts
     };
-    // Splits a see-through block just made (the renderer's target) into parts.
-    void splitBlock(Block& b, int w, int h);
+    // Splits a see-through block just made (the renderer's target) into parts;
+    // on an RGB screen gives a copy of it in the screen's format to draw from.
+    SDL_Texture* splitBlock(Block& b, int w, int h);
     void drawBlock(const BlockDraw& b);
     // A cell's picture as it lands on a block: its pixels, whether they are
     // all opaque, and whether the picture is made at its size yet.
@@ -177,7 +180,8 @@ private:
                    std::vector<CellDraw>* cells = nullptr, bool copy = false);
     void drawRipple(const Frame& frame, const ScreenFit& fit);
     SDL_Texture* blockTexture(int w, int h, bool seeThrough);
-    void releaseBlock(SDL_Texture* t);
+    void releaseBlock(Block& b);
+    void poolBlock(SDL_Texture* t);
     void evict();
 
     SDL_Renderer* r_;
