@@ -612,6 +612,51 @@ bool SdlCanvas::blendFill(const SDL_FRect& d, SDL_Color c) {
     return true;
 }
 
+bool SdlCanvas::addCopy(const Tex& t, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color col) {
+    SDL_Surface* s = screenPixels_;
+    if (!bakeTiles_ || !s || !software_ || !t.readable || SDL_GetRenderTarget(r_) || SDL_MUSTLOCK(s)) return false;
+    const Uint32 f = s->format->format;
+    Uint32 tf = 0;
+    SDL_QueryTexture(t.texture, &tf, nullptr, nullptr, nullptr);
+    if ((f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) || tf != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_Rect rc;
+        SDL_RenderGetClipRect(r_, &rc);
+        clip = intersect(clip, rc);
+    }
+    SDL_Rect d = intersect(dst, clip);
+    SDL_RenderFlush(r_);  // what was asked before is in the pixels first
+    if (d.w <= 0) return true;
+    void* tp = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.texture, nullptr, &tp, &pitch) != 0) return false;
+    // As SDL adds: colour and alpha modulated, the colour times its alpha,
+    // added to what is there up to 255; the screen's alpha byte kept.
+    const unsigned cr = col.r, cg = col.g, cb = col.b, ca = col.a;
+    for (int y = 0; y < d.h; ++y) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tp) + size_t(src.y + d.y - dst.y + y) * size_t(pitch)) +
+                           (src.x + d.x - dst.x);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(d.y + y) * size_t(s->pitch)) + d.x;
+        for (int x = 0; x < d.w; ++x) {
+            const Uint32 p = in[x];
+            unsigned a = p >> 24;
+            if (a == 0) continue;
+            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if ((cr & cg & cb) != 255) r = r * cr / 255, g = g * cg / 255, b = b * cb / 255;
+            if (ca != 255) a = a * ca / 255;
+            if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            const Uint32 q = out[x];
+            r = std::min(255u, r + ((q >> 16) & 0xff));
+            g = std::min(255u, g + ((q >> 8) & 0xff));
+            b = std::min(255u, b + (q & 0xff));
+            out[x] = (q & 0xff000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockTexture(t.texture);
+    return true;
+}
+
 void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
     SDL_Color col = sdlColor(c.color);
     switch (c.kind) {
@@ -684,6 +729,14 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                     t = m;
                     flipX = false;
                 }
+            // A glow copied 1:1 is added by the canvas from the picture's own
+            // pixels, in any strength: no tinted copy per step of its flicker.
+            if (c.blend == BlendMode::Additive && c.angle == 0 && !flipX && !c.flipY && dst.w == float(src.w) &&
+                dst.h == float(src.h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+                addCopy(*t, src, {int(dst.x), int(dst.y), src.w, src.h}, col)) {
+                if (recordTextures_) backdropTextures_.push_back(t);
+                break;
+            }
             if (software_ && c.picture && (col.r & col.g & col.b & col.a) != 255)
                 if (Tex* v = tinted(*t, col)) {
                     t = v;

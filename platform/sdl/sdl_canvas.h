@@ -212,6 +212,8 @@ private:
     // A see-through fill blended into the screen's pixels as SDL would; false
     // when it cannot be (drawing into a texture, a GPU renderer, a fraction of a pixel).
     bool blendFill(const SDL_FRect& d, SDL_Color c);
+    // Likewise a picture's pixels `src` added at `dst` (the same size), modulated by `c`.
+    bool addCopy(const Tex& t, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     SDL_Rect cmdClip_{0, 0, 0, 0};  // the clip of the command being drawn (w 0: not known)
