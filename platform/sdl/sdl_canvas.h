@@ -49,12 +49,11 @@ public:
     // Pixels per unit of the world in the last frame.
     float worldPixelsPerUnit() const { return worldScale_; }
     // Tile grids drawn from pictures of whole blocks of cells (the default) or
-    // cell by cell; both give the same pixels.
-    // Likewise see-through fills over the screen blended by the canvas itself
-    // (several times faster than SDL's, the same pixels) or by SDL.
+    // cell by cell, and see-through fills and glows blended by the canvas
+    // itself (several times faster) or by SDL; both give the same pixels.
     void setBakeTiles(bool on) { bakeTiles_ = on; }
     // The pixels the renderer draws into when it is not drawing into a
-    // texture (the software renderer's), for fills blended by the canvas.
+    // texture (the software renderer's), for fills and glows blended by the canvas.
     void setScreenPixels(SDL_Surface* s) { screenPixels_ = s; }
 
     // What the last frame drew.
