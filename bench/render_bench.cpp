@@ -1,6 +1,7 @@
 // What drawing costs with the software renderer: a busy frame (400 sprites,
 // three parallax layers, the play UI) at 1280x720 offscreen, rooms of the
-// game with their tile grids drawn as made-once blocks or cell by cell, and
+// game with their tile grids drawn as made-once blocks or cell by cell, a
+// room of depth and light (a sparse back wall, glows, a veil), and
 // rasterising a 20-frame SVG sheet at the scales screens need.
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,14 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/room_library.h"
 #include "platform/headless/harness.h"
+#include "platform/render/sprite.h"
 #include "platform/sdl/sdl_main.h"
 #include "game/game.h"
 
@@ -118,6 +121,78 @@ void BM_RenderScene12(benchmark::State& state) { roomFrame(state, "scene_12"); }
 void BM_RenderScene1(benchmark::State& state) { roomFrame(state, "scene_1"); }
 BENCHMARK(BM_RenderScene12)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderScene1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A room of depth and light, 1280x720: a far layer behind a sparse back wall
+// (patches of wall with openings into the far layer, see-through moss), eight
+// additive glows that flicker, and over it all a vignette and a dialog's veil;
+// its tiles in made-once blocks and the canvas's own fills (arg 1) or cell by
+// cell and through SDL (arg 0).
+std::string litRoom() {
+    std::string rows;
+    for (int r = 0; r < 30; ++r) {
+        std::string row(48, '#');
+        for (int c = 0; c < 48; ++c) {
+            if ((r / 4 + c / 5) % 3 == 0 || (r % 7 == 3 && c % 9 < 4)) row[size_t(c)] = ' ';
+            else if ((r * 7 + c * 3) % 29 == 0) row[size_t(c)] = 'm';
+            else if ((r + c) % 5 == 0) row[size_t(c)] = 'd';
+        }
+        rows += (r ? ",\"" : "\"") + row + "\"";
+    }
+    std::string objs = R"(
+      {"name": "Main Camera", "position": [320, 180], "behaviours": [{"type": "Camera"}]},
+      {"name": "far", "position": [320, 180], "scale": [1.4, 1.4, 1], "behaviours": [
+        {"type": "SpriteRenderer", "picture": "art/layer.svg", "sortingLayer": "Sky"},
+        {"type": "Parallax", "scroll": [0.25, 0]}]})";
+    for (int i = 0; i < 8; ++i) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, R"(,{"name": "glow%d", "position": [%d, %d], "scale": [0.4, 0.4, 1], "behaviours": [
+                         {"type": "SpriteRenderer", "picture": "art/layer.svg", "order": 2, "blend": "Additive",
+                          "color": [1, 0.7, 0.4, %.2f]}]})",
+                      i, 40 + i * 80, 120 + (i % 3) * 60, 0.2 + 0.05 * (i % 4));
+        objs += buf;
+    }
+    objs += R"(,{"name": "Canvas", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]}], "children": [
+        {"name": "left", "behaviours": [{"type": "UIRect", "anchor": [0, 0.5], "pivot": [0, 0.5], "size": [48, 360]},
+                                        {"type": "UIImage", "color": [0.02, 0.01, 0.03, 0.4]}]},
+        {"name": "right", "behaviours": [{"type": "UIRect", "anchor": [1, 0.5], "pivot": [1, 0.5], "size": [48, 360]},
+                                         {"type": "UIImage", "color": [0.02, 0.01, 0.03, 0.4]}]},
+        {"name": "veil", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                        {"type": "UIImage", "color": [0.03, 0.02, 0.05, 0.35]}]}]})";
+    return R"({"tiles": {"origin": [-40, -24], "size": 16, "order": -10, "legend": {
+                 "#": {"picture": "art/tiles.svg#wall"}, "d": {"picture": "art/tiles.svg#dark"},
+                 "m": {"picture": "art/tiles.svg#moss"}, " ": {}},
+               "rows": [)" + rows + R"(]}, "objects": [)" + objs + "]}";
+}
+
+void BM_RenderLitRoom(benchmark::State& state) {
+    Engine engine(EngineConfig{dataDir(), "", 1, true});
+    engine.log().quiet = true;
+    engine.setPresenter(makeOffscreenPresenter(1280, 720));
+    if (!engine.rooms().loadFromText("lit", litRoom(), engine)) return state.SkipWithError("the room does not load");
+    for (int i = 0; i < 40; ++i) engine.frame(RawInput{});
+    Presenter& presenter = engine.presenter();
+    if (!setTileBlocks(presenter, state.range(0) != 0)) return state.SkipWithError("no software renderer");
+    GameObject* camera = engine.scene().find("Main Camera");
+    if (!camera) return state.SkipWithError("no camera");
+    std::vector<GameObject*> glows;
+    for (int i = 0; i < 8; ++i) glows.push_back(engine.scene().find("glow" + std::to_string(i)));
+    const Vec2 start = camera->position().xy();
+    presenter.render(engine);
+    int step = 0;
+    for (auto _ : state) {
+        int s = step++ % 16;
+        camera->setPosition(start + Vec2{0.25f * float(s < 8 ? s : 16 - s), 0});
+        for (GameObject* g : glows)  // the flicker: a new strength every frame
+            if (auto* sr = g ? g->get<SpriteRenderer>() : nullptr) sr->color.a = 0.2f + 0.03125f * float(s % 8);
+        presenter.render(engine);
+    }
+    const DrawStats st = lastDrawStats(presenter);
+    state.counters["copies"] = st.copies;
+    state.counters["blocks"] = st.bakedBlocks;
+    state.counters["tiles"] = st.tiles;
+    state.SetLabel(state.range(0) ? "tiles in blocks, own fills" : "tiles one by one, SDL's fills");
+}
+BENCHMARK(BM_RenderLitRoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Recorded walks through the rooms drawn at 1280x720: the hero's journey
 // through the catacomb rooms (arg 0, tests/data/journey.txt) and a new game

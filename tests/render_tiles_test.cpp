@@ -1,7 +1,9 @@
 // Tile grids drawn from made-once blocks of cells give the pixels of the
 // cells drawn one by one: opaque blocks, blocks with holes and see-through
-// tiles, pictures taller than their cell, layers behind, several screen sizes
-// and camera positions, and a tile that changes. The back of a still world,
+// tiles (drawn in parts), pictures taller than their cell, layers behind
+// (drawn only where they show), an additive glow, see-through fills over the
+// screen (blended by the canvas), several screen sizes and camera positions,
+// and a tile that changes. The back of a still world,
 // drawn once, gives the pixels of every frame drawn whole.
 #include <gtest/gtest.h>
 
@@ -44,7 +46,14 @@ std::string tileRoom(float cameraX, float cameraY) {
                  {"type": "SpriteRenderer", "picture": "art/layer.svg", "sortingLayer": "Sky"},
                  {"type": "Parallax", "scroll": [0.3, 1]}]},
                {"name": "front", "position": [330, 190], "behaviours": [
-                 {"type": "SpriteRenderer", "picture": "art/strip.sheet.json#1", "order": 5, "color": [1, 1, 1, 0.6]}]}]})";
+                 {"type": "SpriteRenderer", "picture": "art/strip.sheet.json#1", "order": 5, "color": [1, 1, 1, 0.6]}]},
+               {"name": "glow", "position": [300, 170], "behaviours": [
+                 {"type": "SpriteRenderer", "picture": "art/layer.svg", "order": 6, "blend": "Additive", "color": [1, 0.8, 0.5, 0.4]}]},
+               {"name": "Canvas", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]}], "children": [
+                 {"name": "veil", "behaviours": [{"type": "UIRect", "stretch": true, "size": [0, 0]},
+                                                 {"type": "UIImage", "color": [0.03, 0.02, 0.05, 0.35]}]},
+                 {"name": "band", "behaviours": [{"type": "UIRect", "anchor": [0, 0], "pivot": [0, 0], "offset": [13.3, 7.7], "size": [200, 30]},
+                                                 {"type": "UIImage", "color": [0.9, 0.5, 0.2, 0.5]}]}]}]})";
 }
 
 Image draw(test::RenderWorld& w, bool blocks) {

@@ -64,7 +64,10 @@ void SdlCanvas::dropTextures() {
         if (t.tex.texture) SDL_DestroyTexture(t.tex.texture);
     streamed_.clear();
     for (auto& [g, cache] : grids_)
-        for (auto& [k, b] : cache.blocks) SDL_DestroyTexture(b.texture);
+        for (auto& [k, b] : cache.blocks) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+            if (b.strip) SDL_DestroyTexture(b.strip);
+        }
     grids_.clear();
     for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
     freeBlocks_.clear();
@@ -573,13 +576,120 @@ SDL_BlendMode blendMode(BlendMode b, bool opaqueAndWhole) {
 
 }  // namespace
 
+namespace {
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+// dst = add + dst * mul / 255 for each byte of each pixel, rounded as SDL's
+// blended fills are (x / 255 for x up to 255 * 255 without dividing).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void blendRow(uint8_t* __restrict p, int n, const uint8_t add[4], const uint8_t mul[4]) {
+    for (int i = 0; i < n; ++i) {
+        uint8_t* q = p + 4 * i;
+        for (int c = 0; c < 4; ++c) {
+            unsigned x = unsigned(mul[c]) * q[c];
+            q[c] = uint8_t(add[c] + ((x + 1 + (x >> 8)) >> 8));
+        }
+    }
+}
+
+}  // namespace
+
+bool SdlCanvas::blendFill(const SDL_FRect& d, SDL_Color c) {
+    SDL_Surface* s = screenPixels_;
+    if (!bakeTiles_ || !s || !software_ || SDL_GetRenderTarget(r_)) return false;
+    const Uint32 f = s->format->format;
+    if ((f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) || SDL_MUSTLOCK(s)) return false;
+    if (d.x != std::floor(d.x) || d.y != std::floor(d.y) || d.w != std::floor(d.w) || d.h != std::floor(d.h)) return false;
+    SDL_Rect r{int(d.x), int(d.y), std::max(1, int(d.w)), std::max(1, int(d.h))};
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_Rect rc;
+        SDL_RenderGetClipRect(r_, &rc);
+        clip = intersect(clip, rc);
+    }
+    r = intersect(r, clip);
+    SDL_RenderFlush(r_);  // what was asked before is in the pixels first
+    if (r.w <= 0) return true;
+    // SDL: colour premultiplied by alpha, plus what is there times (255 - alpha);
+    // the alpha of an ARGB screen likewise, the spare byte of an RGB one 0.
+    const unsigned a = c.a, inva = 255 - a;
+    const bool argb = f == SDL_PIXELFORMAT_ARGB8888;
+    // Bytes in memory order (little end first): blue, green, red, alpha.
+    uint8_t add[4] = {uint8_t(c.b * a / 255), uint8_t(c.g * a / 255), uint8_t(c.r * a / 255), uint8_t(argb ? a : 0)};
+    uint8_t mul[4] = {uint8_t(inva), uint8_t(inva), uint8_t(inva), uint8_t(argb ? inva : 0)};
+    if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+        std::reverse(add, add + 4);
+        std::reverse(mul, mul + 4);
+    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+        blendRow(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(r.x) * 4, r.w, add, mul);
+    return true;
+}
+
+bool SdlCanvas::addCopy(const Tex& t, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color col) {
+    SDL_Surface* s = screenPixels_;
+    if (!bakeTiles_ || !s || !software_ || !t.readable || SDL_GetRenderTarget(r_) || SDL_MUSTLOCK(s)) return false;
+    const Uint32 f = s->format->format;
+    Uint32 tf = 0;
+    SDL_QueryTexture(t.texture, &tf, nullptr, nullptr, nullptr);
+    if ((f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) || tf != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(r_)) {
+        SDL_Rect rc;
+        SDL_RenderGetClipRect(r_, &rc);
+        clip = intersect(clip, rc);
+    }
+    SDL_Rect d = intersect(dst, clip);
+    SDL_RenderFlush(r_);  // what was asked before is in the pixels first
+    if (d.w <= 0) return true;
+    void* tp = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.texture, nullptr, &tp, &pitch) != 0) return false;
+    // As SDL adds: colour and alpha modulated, the colour times its alpha,
+    // added to what is there up to 255; the screen's alpha byte kept.
+    const unsigned cr = col.r, cg = col.g, cb = col.b, ca = col.a;
+    for (int y = 0; y < d.h; ++y) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tp) + size_t(src.y + d.y - dst.y + y) * size_t(pitch)) +
+                           (src.x + d.x - dst.x);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(d.y + y) * size_t(s->pitch)) + d.x;
+        for (int x = 0; x < d.w; ++x) {
+            const Uint32 p = in[x];
+            unsigned a = p >> 24;
+            if (a == 0) continue;
+            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if ((cr & cg & cb) != 255) r = r * cr / 255, g = g * cg / 255, b = b * cb / 255;
+            if (ca != 255) a = a * ca / 255;
+            if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            const Uint32 q = out[x];
+            r = std::min(255u, r + ((q >> 16) & 0xff));
+            g = std::min(255u, g + ((q >> 8) & 0xff));
+            b = std::min(255u, b + (q & 0xff));
+            out[x] = (q & 0xff000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockTexture(t.texture);
+    return true;
+}
+
 void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
     SDL_Color col = sdlColor(c.color);
     switch (c.kind) {
         case DrawCmd::Kind::Solid: {
+            if (col.a == 0) {  // a clear fill (a fade at rest) changes no pixel
+                ++stats_.hidden;
+                break;
+            }
+            SDL_FRect d{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
+            if (col.a < 255 && blendFill(d, col)) break;
             SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_FRect d{ox + c.pos.x * scale, oy + c.pos.y * scale, c.size.x * scale, c.size.y * scale};
             SDL_RenderFillRectF(r_, &d);
             break;
         }
@@ -603,15 +713,21 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
             }
             if (t->flat && c.angle == 0) {
                 const SDL_Color& f = t->flatColor;
-                SDL_SetRenderDrawBlendMode(r_, f.a == 255 && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(r_, Uint8(f.r * col.r / 255), Uint8(f.g * col.g / 255), Uint8(f.b * col.b / 255),
-                                       Uint8(f.a * col.a / 255));
+                if (f.a * col.a < 255) {  // clear (a fade at rest): no pixel changes
+                    ++stats_.hidden;
+                    break;
+                }
+                const SDL_Color fill{Uint8(f.r * col.r / 255), Uint8(f.g * col.g / 255), Uint8(f.b * col.b / 255),
+                                     Uint8(f.a * col.a / 255)};
                 SDL_FRect d{std::round(ox + c.pos.x * scale), std::round(oy + c.pos.y * scale), 0, 0};
                 d.w = std::round(ox + (c.pos.x + c.size.x) * scale) - d.x;
                 d.h = std::round(oy + (c.pos.y + c.size.y) * scale) - d.y;
-                SDL_RenderFillRectF(r_, &d);
                 ++stats_.copies;
                 if (recordTextures_) backdropTextures_.push_back(t);
+                if (fill.a < 255 && blendFill(d, fill)) break;
+                SDL_SetRenderDrawBlendMode(r_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, fill.r, fill.g, fill.b, fill.a);
+                SDL_RenderFillRectF(r_, &d);
                 break;
             }
             SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
@@ -634,6 +750,14 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                     t = m;
                     flipX = false;
                 }
+            // A glow copied 1:1 is added by the canvas from the picture's own
+            // pixels, in any strength: no tinted copy per step of its flicker.
+            if (c.blend == BlendMode::Additive && c.angle == 0 && !flipX && !c.flipY && dst.w == float(src.w) &&
+                dst.h == float(src.h) && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+                addCopy(*t, src, {int(dst.x), int(dst.y), src.w, src.h}, col)) {
+                if (recordTextures_) backdropTextures_.push_back(t);
+                break;
+            }
             if (software_ && c.picture && (col.r & col.g & col.b & col.a) != 255)
                 if (Tex* v = tinted(*t, col)) {
                     t = v;
@@ -746,12 +870,6 @@ uint64_t gridSignature(const TileGrid& g) {
     return h;
 }
 
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r;
-    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
-    return r;
-}
-
 }  // namespace
 
 SDL_Rect SdlCanvas::bounds(const DrawCmd& c, float ox, float oy, float scale) const {
@@ -764,10 +882,11 @@ SDL_Rect SdlCanvas::bounds(const DrawCmd& c, float ox, float oy, float scale) co
     return {x0, y0, int(std::ceil(x + w)) + 2 - x0, int(std::ceil(y + h)) + 2 - y0};
 }
 
-void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip) {
+void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip,
+                          std::vector<CellDraw>* cells, bool copy) {
     const int rows = int(g.rows.size());
     const float ts = g.tileSize, gridTop = g.origin.y + ts * float(rows);
-    SDL_RenderSetClipRect(r_, &clip);
+    if (!cells) SDL_RenderSetClipRect(r_, &clip);
     // Lower rows first, then left to right: a picture taller than its cell is
     // covered by the row above it.
     for (int row = std::min(rows - 1, row0 + kBlockCells - 1 + kReachCells); row >= std::max(0, row0); --row) {
@@ -783,12 +902,18 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
             float x1 = snap(gx + lx + pic->size.x * ppu), y1 = snap(gy + ty + pic->size.y * ppu);
             SDL_Rect d{int(x0), int(y0), std::max(1, int(x1 - x0)), std::max(1, int(y1 - y0))};
             if (!SDL_HasIntersection(&d, &clip)) continue;
-            Tex* t = textureFor(*pic, pic->size.x * ppu / pic->src.w);
+            const float want = pic->size.x * ppu / pic->src.w;
+            Tex* t = textureFor(*pic, want);
+            if (cells) {  // only looked at; a picture not made yet at its size makes the block wait
+                bool ready = t && (!pic->vector || std::fabs(t->scale - std::max(0.25f, std::round(want * 1000) / 1000)) < 0.0005f);
+                cells->push_back({intersect(d, clip), ready && (t->opaque || t->opaqueIn(t->pixels(pic->src, pic->src))), ready});
+                continue;
+            }
             if (!t) continue;
             SDL_Rect src = t->pixels(pic->src, pic->src);
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, 255);
-            SDL_SetTextureBlendMode(t->texture, t->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(t->texture, t->opaque || copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopy(r_, t->texture, &src, &d);
             ++stats_.tiles;
             ++stats_.copies;
@@ -796,23 +921,177 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
     }
 }
 
-SDL_Texture* SdlCanvas::blockTexture(int w, int h) {
+SDL_Texture* SdlCanvas::blockTexture(int w, int h, bool seeThrough) {
+    const Uint32 format = seeThrough ? Uint32(SDL_PIXELFORMAT_ARGB8888) : screenFormat_;
     for (auto it = freeBlocks_.begin(); it != freeBlocks_.end(); ++it) {
         int tw = 0, th = 0;
-        SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
-        if (tw == w && th == h) {
+        Uint32 tf = 0;
+        SDL_QueryTexture(*it, &tf, nullptr, &tw, &th);
+        if (tw == w && th == h && tf == format) {
             SDL_Texture* t = *it;
             freeBlocks_.erase(it);
             return t;
         }
     }
-    return SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    return SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
 }
 
-void SdlCanvas::releaseBlock(SDL_Texture* t) {
-    // Kept for the next room's blocks, which are mostly the same size.
-    if (freeBlocks_.size() < 32) freeBlocks_.push_back(t);
+void SdlCanvas::poolBlock(SDL_Texture* t) {
+    // Kept for the next room's blocks, which are mostly the same size (those
+    // made to draw into; not the copies in the screen's format).
+    int access = 0;
+    SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr);
+    if (access == SDL_TEXTUREACCESS_TARGET && freeBlocks_.size() < 32) freeBlocks_.push_back(t);
     else SDL_DestroyTexture(t);
+}
+
+void SdlCanvas::releaseBlock(Block& b) {
+    if (b.strip) SDL_DestroyTexture(b.strip);
+    if (b.texture) poolBlock(b.texture);
+    b.strip = b.texture = nullptr;
+}
+
+SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d,
+                                          int px, int py, bool& settled) {
+    settled = true;
+    // Every cell of the block holds an opaque picture at least as large as the cell.
+    auto opaqueCell = [&](const PictureRef* ref) {
+        if (!ref) return false;
+        auto known = cache->pictureOpaque.find(ref);
+        if (known != cache->pictureOpaque.end()) return known->second;
+        const Picture* pic = pictures_.find(ref->path);
+        Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
+        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize && t->opaqueIn(t->pixels(pic->src, pic->src));
+        return cache->pictureOpaque[ref] = o;
+    };
+    bool opaque = true;
+    for (int row = d.row0; opaque && row < d.row0 + kBlockCells; ++row)
+        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col)
+            opaque = row < rows && opaqueCell(g.pictureAt(row, col));
+    if (opaque) return BlockKind::Opaque;
+    // The pictures that reach into the block: none, or none see-through where
+    // another lies (blending twice into a picture is not blending twice on the screen).
+    std::vector<CellDraw> cells;
+    drawCells(g, float(-px), float(-py), ppu, d.col0, d.row0, {0, 0, d.rect.w, d.rect.h}, &cells);
+    if (cells.empty()) return BlockKind::Empty;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].ready) {
+            settled = false;
+            return BlockKind::Cells;
+        }
+        if (cells[i].opaque) continue;
+        for (size_t j = 0; j < cells.size(); ++j)
+            if (j != i && SDL_HasIntersection(&cells[i].rect, &cells[j].rect)) return BlockKind::Cells;
+    }
+    return BlockKind::SeeThrough;
+}
+
+SDL_Texture* SdlCanvas::splitBlock(Block& b, int w, int h) {
+    b.opaqueParts.clear();
+    b.blendParts.clear();
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    if (!software_ || SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+        b.blendParts.push_back({0, 0, w, h});
+        return nullptr;
+    }
+    // Squares of a quarter of a cell: 0 clear, 1 opaque, 2 partly see-through.
+    constexpr int kParts = kBlockCells * 4;
+    auto edgeX = [&](int i) { return i * w / kParts; };
+    auto edgeY = [&](int i) { return i * h / kParts; };
+    std::vector<uint8_t> kind(size_t(kParts) * kParts);
+    for (int py = 0; py < kParts; ++py)
+        for (int qx = 0; qx < kParts; ++qx) {
+            bool anyClear = false, anyOpaque = false, anyPart = false;
+            for (int y = edgeY(py); y < edgeY(py + 1) && !anyPart; ++y)
+                for (int x = edgeX(qx); x < edgeX(qx + 1); ++x) {
+                    Uint32 a = px[size_t(y) * size_t(w) + size_t(x)] >> 24;
+                    anyClear |= a == 0, anyOpaque |= a == 255, anyPart |= a != 0 && a != 255;
+                }
+            kind[size_t(py) * kParts + size_t(qx)] = anyPart || (anyClear && anyOpaque) ? 2 : anyOpaque ? 1 : 0;
+        }
+    // Runs of one kind along each row of squares, joined with the same run of the row above.
+    struct Open {
+        int x0, x1, y0, y1;
+        uint8_t kind;
+    };
+    std::vector<Open> open, next;
+    auto close = [&](const Open& o) {
+        SDL_Rect r{edgeX(o.x0), edgeY(o.y0), edgeX(o.x1) - edgeX(o.x0), edgeY(o.y1) - edgeY(o.y0)};
+        (o.kind == 1 ? b.opaqueParts : b.blendParts).push_back(r);
+    };
+    for (int py = 0; py <= kParts; ++py) {
+        next.clear();
+        for (int qx = 0; py < kParts && qx < kParts;) {
+            uint8_t k = kind[size_t(py) * kParts + size_t(qx)];
+            int x1 = qx + 1;
+            while (x1 < kParts && kind[size_t(py) * kParts + size_t(x1)] == k) ++x1;
+            if (k) next.push_back({qx, x1, py, py + 1, k});
+            qx = x1;
+        }
+        for (const Open& o : open) {
+            auto same = std::find_if(next.begin(), next.end(),
+                                     [&](Open& n) { return n.x0 == o.x0 && n.x1 == o.x1 && n.kind == o.kind; });
+            if (same != next.end()) same->y0 = o.y0;
+            else close(o);
+        }
+        open.swap(next);
+    }
+    // On an RGB screen an ARGB picture is copied four times slower than one of
+    // the screen's own format: the opaque parts from a copy of the block in
+    // it (the same bytes, the alpha unread), the see-through parts from a strip
+    // of just them, one under the other.
+    if (screenFormat_ != SDL_PIXELFORMAT_RGB888) return nullptr;
+    SDL_Texture* solid = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!solid) return nullptr;
+    SDL_UpdateTexture(solid, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
+    int sw = 1, sh = 0;
+    for (const SDL_Rect& p : b.blendParts) sw = std::max(sw, p.w), sh += p.h;
+    SDL_Texture* strip = nullptr;
+    b.stripY.clear();
+    if (sh > 0) {
+        std::vector<Uint32> sp(size_t(sw) * size_t(sh), 0);
+        int y0 = 0;
+        for (const SDL_Rect& p : b.blendParts) {
+            b.stripY.push_back(y0);
+            for (int y = 0; y < p.h; ++y)
+                std::copy_n(&px[size_t(p.y + y) * size_t(w) + size_t(p.x)], size_t(p.w), &sp[size_t(y0 + y) * size_t(sw)]);
+            y0 += p.h;
+        }
+        strip = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sw, sh);
+        if (!strip) {
+            SDL_DestroyTexture(solid);
+            return nullptr;
+        }
+        SDL_UpdateTexture(strip, nullptr, sp.data(), sw * 4);
+        SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);
+    }
+    b.strip = strip;
+    return solid;
+}
+
+void SdlCanvas::drawBlock(const BlockDraw& b) {
+    ++stats_.bakedBlocks;
+    if (!b.parts) {
+        SDL_RenderCopy(r_, b.baked, nullptr, &b.rect);
+        ++stats_.copies;
+        return;
+    }
+    const Block& k = *b.parts;
+    SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& p : k.opaqueParts) {
+        SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
+        SDL_RenderCopy(r_, b.baked, &p, &d);
+        ++stats_.copies;
+    }
+    if (!k.strip) SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < k.blendParts.size(); ++i) {
+        const SDL_Rect& p = k.blendParts[i];
+        SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
+        SDL_Rect src = k.strip ? SDL_Rect{0, k.stripY[i], p.w, p.h} : p;
+        SDL_RenderCopy(r_, k.strip ? k.strip : b.baked, &src, &d);
+        ++stats_.copies;
+    }
 }
 
 void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, const SDL_Rect& view,
@@ -846,9 +1125,9 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
         cache->used = frame_;
         uint64_t sig = gridSignature(g);
         if (cache->signature != sig || cache->ppu != ppu) {  // a tile changed, or the screen's scale
-            for (auto& [k, b] : cache->blocks) releaseBlock(b.texture);
+            for (auto& [k, b] : cache->blocks) releaseBlock(b);
             cache->blocks.clear();
-            cache->opaque.clear();
+            cache->kind.clear();
             cache->pictureOpaque.clear();
             cache->signature = sig;
             cache->ppu = ppu;
@@ -864,51 +1143,59 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
             if (d.rect.w <= 0 || d.rect.h <= 0) continue;
             if (bake && bx < nbx && by >= 0) {
                 int64_t key = (int64_t(by) << 32) | uint32_t(bx);
-                auto op = cache->opaque.find(key);
-                if (op == cache->opaque.end()) {
-                    // Every cell of the block holds an opaque picture at least as large as the cell.
-                    auto opaqueCell = [&](const PictureRef* ref) {
-                        if (!ref) return false;
-                        auto known = cache->pictureOpaque.find(ref);
-                        if (known != cache->pictureOpaque.end()) return known->second;
-                        const Picture* pic = pictures_.find(ref->path);
-                        Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
-                        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize &&
-                                 t->opaqueIn(t->pixels(pic->src, pic->src));
-                        return cache->pictureOpaque[ref] = o;
-                    };
-                    bool opaque = true;
-                    for (int row = d.row0; opaque && row < d.row0 + kBlockCells; ++row)
-                        for (int col = d.col0; opaque && col < d.col0 + kBlockCells; ++col)
-                            opaque = row < rows && opaqueCell(g.pictureAt(row, col));
-                    op = cache->opaque.emplace(key, opaque).first;
+                auto op = cache->kind.find(key);
+                BlockKind kind = BlockKind::Cells;
+                if (op != cache->kind.end()) {
+                    kind = op->second;
+                } else {
+                    bool settled = true;
+                    kind = blockKind(g, cache, ppu, rows, d, edge(bx), edge(by), settled);
+                    if (settled) cache->kind.emplace(key, kind);
                 }
+                if (kind == BlockKind::Empty) continue;  // nothing of the grid shows there
                 // A few blocks made a frame: a room's first frame draws the rest
                 // cell by cell rather than making all its blocks at once.
                 auto made = cache->blocks.find(key);
                 bool ready = made != cache->blocks.end() && made->second.texture;
-                if (op->second && (ready || blocksMade_ < kBlocksPerFrame)) {
+                if (kind != BlockKind::Cells && (ready || blocksMade_ < kBlocksPerFrame)) {
                     Block& b = cache->blocks[key];
                     if (!b.texture) {
                         ++blocksMade_;
-                        b.texture = blockTexture(d.rect.w, d.rect.h);
+                        const bool seeThrough = kind == BlockKind::SeeThrough;
+                        b.texture = blockTexture(d.rect.w, d.rect.h, seeThrough);
                         if (b.texture) {
                             SDL_Texture* previous = SDL_GetRenderTarget(r_);
                             SDL_Rect clipBefore;
                             SDL_RenderGetClipRect(r_, &clipBefore);
                             bool clipped = SDL_RenderIsClipEnabled(r_);
-                            SDL_SetRenderTarget(r_, b.texture);  // no clearing: opaque cells cover every pixel
+                            SDL_SetRenderTarget(r_, b.texture);
+                            if (seeThrough) {  // opaque cells cover every pixel; else clear first
+                                SDL_RenderSetClipRect(r_, nullptr);
+                                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                                SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+                                SDL_RenderClear(r_);
+                            }
                             int copies = stats_.copies, tiles = stats_.tiles;
+                            // See-through cells copied as they are: no two overlap where
+                            // one is see-through, so the block blended once gives the
+                            // pixels of the cells blended one by one.
                             drawCells(g, float(-edge(bx)), float(-edge(by)), ppu, d.col0, d.row0,
-                                      {0, 0, d.rect.w, d.rect.h});
+                                      {0, 0, d.rect.w, d.rect.h}, nullptr, seeThrough);
                             stats_.copies = copies, stats_.tiles = tiles;
+                            SDL_Texture* solid = seeThrough ? splitBlock(b, d.rect.w, d.rect.h) : nullptr;
                             SDL_SetRenderTarget(r_, previous);
                             SDL_RenderSetClipRect(r_, clipped ? &clipBefore : nullptr);
-                            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+                            if (solid) {  // the picture drawn into goes back for other blocks
+                                poolBlock(b.texture);
+                                b.texture = solid;
+                            }
+                            SDL_SetTextureBlendMode(b.texture, seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                         }
                     }
                     b.used = frame_;
                     d.baked = b.texture;
+                    d.opaque = kind == BlockKind::Opaque;
+                    if (kind == BlockKind::SeeThrough) d.parts = &b;
                 }
             }
             out.push_back(d);
@@ -916,7 +1203,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
 }
 
 void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
-                          bool clearBackground) {
+                          bool clearBackground, SDL_Texture* back) {
     const std::vector<DrawCmd>& list = frame.world;
     // The blocks of each grid first: those made into opaque pictures hide what
     // is drawn before them, which is then left out or clipped to what shows.
@@ -928,54 +1215,88 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             gridOf[i] = int(grids.size());
             grids.emplace_back();
             gridBlocks(list[i], ox, oy, scale, view, grids.back());
-            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.baked;
+            for (const BlockDraw& b : grids.back()) anyOpaque = anyOpaque || b.opaque || (b.parts && !b.parts->opaqueParts.empty());
         }
-    std::vector<SDL_Rect> clips(list.size(), view);
-    SDL_Rect bgClip = view;
+    // Each command drawn clipped to the parts of it that show (none: left out).
+    std::vector<std::vector<SDL_Rect>> clips(list.size(), std::vector<SDL_Rect>{view});
+    std::vector<SDL_Rect> bgClips{view};
     if (anyOpaque) {
         const int cw = (view.w + kCoverCell - 1) / kCoverCell, ch = (view.h + kCoverCell - 1) / kCoverCell;
         std::vector<uint8_t> covered(size_t(cw) * size_t(ch), 0);
-        // The part of `r` not under opaque blocks drawn later, in whole cells of the map.
-        auto showing = [&](const SDL_Rect& r) -> SDL_Rect {
+        // The parts of `r` not under opaque pictures drawn later, in whole cells
+        // of the map: runs along each row of the map, joined with the same run
+        // of the row above; very many parts are given as the one rectangle round them.
+        auto showing = [&](const SDL_Rect& r) -> std::vector<SDL_Rect> {
+            std::vector<SDL_Rect> parts;
             SDL_Rect in = intersect(r, view);
-            if (in.w <= 0) return in;
+            if (in.w <= 0) return parts;
             int cx0 = (in.x - view.x) / kCoverCell, cx1 = (in.x + in.w - 1 - view.x) / kCoverCell;
             int cy0 = (in.y - view.y) / kCoverCell, cy1 = (in.y + in.h - 1 - view.y) / kCoverCell;
-            int ux0 = cw, ux1 = -1, uy0 = ch, uy1 = -1;
-            for (int cy = cy0; cy <= cy1; ++cy)
-                for (int cx = cx0; cx <= cx1; ++cx)
-                    if (!covered[size_t(cy) * size_t(cw) + size_t(cx)]) {
-                        ux0 = std::min(ux0, cx), ux1 = std::max(ux1, cx);
-                        uy0 = std::min(uy0, cy), uy1 = std::max(uy1, cy);
+            std::vector<SDL_Rect> open, next;  // in cells of the map
+            auto close = [&](const SDL_Rect& o) {
+                SDL_Rect u = intersect({view.x + o.x * kCoverCell, view.y + o.y * kCoverCell, o.w * kCoverCell, o.h * kCoverCell}, in);
+                if (u.w > 0) parts.push_back(u);
+            };
+            for (int cy = cy0; cy <= cy1 + 1; ++cy) {
+                next.clear();
+                for (int cx = cx0; cy <= cy1 && cx <= cx1;) {
+                    if (covered[size_t(cy) * size_t(cw) + size_t(cx)]) {
+                        ++cx;
+                        continue;
                     }
-            if (ux1 < 0) return {0, 0, 0, 0};
-            SDL_Rect u{view.x + ux0 * kCoverCell, view.y + uy0 * kCoverCell, (ux1 - ux0 + 1) * kCoverCell,
-                       (uy1 - uy0 + 1) * kCoverCell};
-            return intersect(u, in);
+                    int x1 = cx + 1;
+                    while (x1 <= cx1 && !covered[size_t(cy) * size_t(cw) + size_t(x1)]) ++x1;
+                    next.push_back({cx, cy, x1 - cx, 1});
+                    cx = x1;
+                }
+                for (const SDL_Rect& o : open) {
+                    auto same = std::find_if(next.begin(), next.end(), [&](const SDL_Rect& n) { return n.x == o.x && n.w == o.w; });
+                    if (same != next.end()) *same = {o.x, o.y, o.w, o.h + 1};
+                    else close(o);
+                }
+                open.swap(next);
+            }
+            if (parts.size() > 160) {
+                SDL_Rect u = parts[0];
+                for (const SDL_Rect& p : parts) SDL_UnionRect(&u, &p, &u);
+                parts.assign(1, u);
+            }
+            return parts;
+        };
+        // Map cells wholly inside a rectangle drawn opaque.
+        auto cover = [&](const SDL_Rect& o) {
+            int cx0 = (o.x - view.x + kCoverCell - 1) / kCoverCell, cx1 = (o.x + o.w - view.x) / kCoverCell;
+            int cy0 = (o.y - view.y + kCoverCell - 1) / kCoverCell, cy1 = (o.y + o.h - view.y) / kCoverCell;
+            if (o.x + o.w >= view.x + view.w) cx1 = cw;  // the last, partial column of the map
+            if (o.y + o.h >= view.y + view.h) cy1 = ch;
+            for (int cy = std::max(0, cy0); cy < std::min(ch, cy1); ++cy)
+                for (int cx = std::max(0, cx0); cx < std::min(cw, cx1); ++cx) covered[size_t(cy) * size_t(cw) + size_t(cx)] = 1;
         };
         for (size_t i = to; i-- > from;) {
             if (gridOf[i] >= 0) {
                 for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
-                    if (!b.baked) continue;
-                    // Map cells wholly inside the block.
-                    int cx0 = (b.rect.x - view.x + kCoverCell - 1) / kCoverCell, cx1 = (b.rect.x + b.rect.w - view.x) / kCoverCell;
-                    int cy0 = (b.rect.y - view.y + kCoverCell - 1) / kCoverCell, cy1 = (b.rect.y + b.rect.h - view.y) / kCoverCell;
-                    if (b.rect.x + b.rect.w >= view.x + view.w) cx1 = cw;  // the last, partial column of the map
-                    if (b.rect.y + b.rect.h >= view.y + view.h) cy1 = ch;
-                    for (int cy = std::max(0, cy0); cy < std::min(ch, cy1); ++cy)
-                        for (int cx = std::max(0, cx0); cx < std::min(cw, cx1); ++cx) covered[size_t(cy) * size_t(cw) + size_t(cx)] = 1;
+                    if (b.opaque) cover(b.rect);
+                    if (b.parts)
+                        for (const SDL_Rect& p : b.parts->opaqueParts) cover({b.rect.x + p.x, b.rect.y + p.y, p.w, p.h});
                 }
                 continue;
             }
             if (list[i].kind == DrawCmd::Kind::Image) clips[i] = showing(bounds(list[i], ox, oy, scale));
         }
-        bgClip = showing(view);
+        bgClips = showing(view);
     }
-    if (clearBackground && bgClip.w > 0) {
+    if (back) {  // the still back, drawn once before
+        SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& r : bgClips) {
+            SDL_Rect src{r.x - view.x, r.y - view.y, r.w, r.h};
+            SDL_RenderCopy(r_, back, &src, &r);
+            ++stats_.copies;
+        }
+    } else if (clearBackground) {
         SDL_Color bg = sdlColor(frame.background);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(r_, &bgClip);
+        for (const SDL_Rect& r : bgClips) SDL_RenderFillRect(r_, &r);
     }
     SDL_RenderSetClipRect(r_, &view);
     for (size_t i = from; i < to; ++i) {
@@ -984,9 +1305,7 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale, ppu = c.size.x * scale;
             for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
                 if (b.baked) {
-                    SDL_RenderCopy(r_, b.baked, nullptr, &b.rect);
-                    ++stats_.copies;
-                    ++stats_.bakedBlocks;
+                    drawBlock(b);
                 } else {
                     SDL_Rect clip = intersect(b.rect, view);
                     if (clip.w <= 0) continue;
@@ -997,17 +1316,18 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             SDL_RenderSetClipRect(r_, &view);
             continue;
         }
-        const SDL_Rect& clip = clips[i];
-        if (clip.w <= 0 || clip.h <= 0) {
+        if (clips[i].empty()) {
             ++stats_.hidden;
             continue;
         }
-        bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
-        if (own) SDL_RenderSetClipRect(r_, &clip);
-        cmdClip_ = clip;
-        drawCmd(list[i], ox, oy, scale);
-        cmdClip_ = {0, 0, 0, 0};
-        if (own) SDL_RenderSetClipRect(r_, &view);
+        for (const SDL_Rect& clip : clips[i]) {
+            bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
+            if (own) SDL_RenderSetClipRect(r_, &clip);
+            cmdClip_ = clip;
+            drawCmd(list[i], ox, oy, scale);
+            cmdClip_ = {0, 0, 0, 0};
+            if (own) SDL_RenderSetClipRect(r_, &view);
+        }
     }
 }
 
@@ -1103,9 +1423,7 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
     // The pictures inside it stay (tinted copies too), for when the back moves again.
     for (Tex* t : backdropTextures_) t->used = frame_;
     SDL_RenderSetClipRect(r_, &view);
-    SDL_RenderCopy(r_, backdrop_, nullptr, &view);
-    ++stats_.copies;
-    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false);
+    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false, backdrop_);
 }
 
 void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
@@ -1217,7 +1535,7 @@ void SdlCanvas::evict() {
         bool gone = g->second.used != frame_;
         for (auto it = g->second.blocks.begin(); it != g->second.blocks.end();) {
             if (gone || frame_ - it->second.used > 120) {
-                releaseBlock(it->second.texture);
+                releaseBlock(it->second);
                 it = g->second.blocks.erase(it);
             } else {
                 ++it;

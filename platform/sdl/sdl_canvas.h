@@ -49,8 +49,12 @@ public:
     // Pixels per unit of the world in the last frame.
     float worldPixelsPerUnit() const { return worldScale_; }
     // Tile grids drawn from pictures of whole blocks of cells (the default) or
-    // cell by cell; both give the same pixels.
+    // cell by cell, and see-through fills and glows blended by the canvas
+    // itself (several times faster) or by SDL; both give the same pixels.
     void setBakeTiles(bool on) { bakeTiles_ = on; }
+    // The pixels the renderer draws into when it is not drawing into a
+    // texture (the software renderer's), for fills and glows blended by the canvas.
+    void setScreenPixels(SDL_Surface* s) { screenPixels_ = s; }
 
     // What the last frame drew.
     const DrawStats& stats() const { return stats_; }
@@ -86,16 +90,25 @@ private:
         int w = 0, h = 0;
         uint64_t used = 0;
     };
-    // A block of tile cells made into one opaque picture.
+    // A block of tile cells made into one picture.
     struct Block {
         SDL_Texture* texture = nullptr;
         uint64_t used = 0;
+        // A see-through block in parts (its own pixels): those all opaque,
+        // copied; those partly see-through, blended; the clear ones left out.
+        std::vector<SDL_Rect> opaqueParts, blendParts;
+        SDL_Texture* strip = nullptr;  // the see-through parts one under the other (else in `texture`)
+        std::vector<int> stripY;       // where each is in it
     };
+    // How a block of cells is drawn: as one opaque picture (every cell opaque),
+    // one see-through picture, cell by cell (see-through pictures overlapping
+    // others), or not at all (no picture reaches into it).
+    enum class BlockKind { Opaque, SeeThrough, Cells, Empty };
     struct GridCache {
         uint64_t signature = 0;
         float ppu = 0;
         std::unordered_map<int64_t, Block> blocks;
-        std::unordered_map<int64_t, bool> opaque;  // whether each block's cells are all opaque
+        std::unordered_map<int64_t, BlockKind> kind;  // how each block is drawn
         std::unordered_map<const PictureRef*, bool> pictureOpaque;  // whether a legend picture covers its cell
         uint64_t used = 0;
     };
@@ -105,7 +118,22 @@ private:
         SDL_Rect rect;
         int col0, row0;     // first cell (row counted from the top)
         SDL_Texture* baked = nullptr;
+        bool opaque = false;            // baked, and hiding what is behind it
+        const Block* parts = nullptr;   // baked see-through: drawn in its parts
     };
+    // Splits a see-through block just made (the renderer's target) into parts;
+    // on an RGB screen gives a copy of it in the screen's format to draw from.
+    SDL_Texture* splitBlock(Block& b, int w, int h);
+    void drawBlock(const BlockDraw& b);
+    // A cell's picture as it lands on a block: its pixels, whether they are
+    // all opaque, and whether the picture is made at its size yet.
+    struct CellDraw {
+        SDL_Rect rect;
+        bool opaque, ready;
+    };
+    // `settled` false: a picture is not made yet, ask again later.
+    BlockKind blockKind(const TileGrid& g, GridCache* cache, float ppu, int rows, const BlockDraw& d, int px, int py,
+                        bool& settled);
 
     Tex* texture(const Picture& pic, float pixelsPerUnit);
     void rasteriseAhead(const Frame& frame, float scale);
@@ -131,10 +159,10 @@ private:
     Tex* mirrored(const Tex& base);
     TTF_Font* font(const std::string& name, int px);
     Text* text(const DrawCmd& c, float scale);
-    // World commands [from, to) with the background (or not), the opaque tile
-    // blocks hiding what is behind them.
+    // World commands [from, to) with the background (or not; or over `back`,
+    // a picture of the view), the opaque tiles hiding what is behind them.
     void drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
-                   bool clearBackground);
+                   bool clearBackground, SDL_Texture* back = nullptr);
     void drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
     void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
     void drawCmd(const DrawCmd& c, float ox, float oy, float scale);
@@ -145,10 +173,14 @@ private:
                     std::vector<BlockDraw>& out);
     // Draws the cells over a block's rectangle one by one, in grid order,
     // offset by (dx, dy) pixels, clipped to `clip`.
-    void drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip);
+    // With `cells`, nothing is drawn: the pictures are listed there. `copy`:
+    // see-through pictures copied as they are, not blended (making a block).
+    void drawCells(const TileGrid& g, float gx, float gy, float ppu, int col0, int row0, const SDL_Rect& clip,
+                   std::vector<CellDraw>* cells = nullptr, bool copy = false);
     void drawRipple(const Frame& frame, const ScreenFit& fit);
-    SDL_Texture* blockTexture(int w, int h);
-    void releaseBlock(SDL_Texture* t);
+    SDL_Texture* blockTexture(int w, int h, bool seeThrough);
+    void releaseBlock(Block& b);
+    void poolBlock(SDL_Texture* t);
     void evict();
 
     SDL_Renderer* r_;
@@ -175,6 +207,12 @@ private:
     bool tookPrepared_ = false;             // a prepared picture became a texture last frame
     bool software_ = false;
     bool bakeTiles_ = true;
+    SDL_Surface* screenPixels_ = nullptr;
+    // A see-through fill blended into the screen's pixels as SDL would; false
+    // when it cannot be (drawing into a texture, a GPU renderer, a fraction of a pixel).
+    bool blendFill(const SDL_FRect& d, SDL_Color c);
+    // Likewise a picture's pixels `src` added at `dst` (the same size), modulated by `c`.
+    bool addCopy(const Tex& t, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
     SDL_Texture* sceneTarget_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     SDL_Rect cmdClip_{0, 0, 0, 0};  // the clip of the command being drawn (w 0: not known)

@@ -42,8 +42,9 @@ struct DrawStats {
     int hidden = 0;         // world pictures left out: opaque tiles cover them
 };
 DrawStats lastDrawStats(Presenter& presenter);
-// Tile grids drawn as pictures of whole blocks of cells (the default) or cell
-// by cell: the same pixels. False when the presenter does not draw with SDL.
+// Tile grids drawn as pictures of whole blocks of cells, fills and glows
+// blended by the canvas (the default), or cell by cell and by SDL: the same
+// pixels. False when the presenter does not draw with SDL.
 bool setTileBlocks(Presenter& presenter, bool on);
 
 // Rasterises SVG text at width x height pixels (aspect kept) into `out`

@@ -20,6 +20,7 @@ void SdlPresenterBase::render(Engine& engine) {
     outputSize(w, h);
     fit_ = fitScreen(w, h);
     buildFrame(engine, canvas_->pictures(), fit_.units, frame_);
+    canvas_->setScreenPixels(screenPixels());
     canvas_->draw(frame_, fit_);
     present();
     prepareRoomsAhead(engine);
@@ -102,6 +103,13 @@ WindowPresenter::~WindowPresenter() {
 }
 
 Uint32 WindowPresenter::screenFormat() { return SDL_GetWindowPixelFormat(window_); }
+
+SDL_Surface* WindowPresenter::screenPixels() {
+    // SDL's software renderer on a window draws into the window's surface.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+    return SDL_GetWindowSurface(window_);
+}
 
 void WindowPresenter::outputSize(int& w, int& h) {
     // The drawable size: on high-DPI screens more pixels than window points.

@@ -24,6 +24,8 @@ public:
 protected:
     virtual void outputSize(int& w, int& h) = 0;
     virtual Uint32 screenFormat() = 0;  // the pixel format drawn into
+    // The pixels the software renderer draws into (none with a GPU renderer).
+    virtual SDL_Surface* screenPixels() { return nullptr; }
     virtual void present() {}
     void redraw();  // draws the last frame again (a screenshot after presenting)
     void prepareRoomsAhead(Engine& engine);
@@ -46,6 +48,7 @@ public:
 protected:
     void outputSize(int& w, int& h) override { w = w_, h = h_; }
     Uint32 screenFormat() override;
+    SDL_Surface* screenPixels() override { return surface_; }
     void present() override { SDL_RenderFlush(renderer_); }
 
 private:
@@ -69,6 +72,7 @@ public:
 protected:
     void outputSize(int& w, int& h) override;
     Uint32 screenFormat() override;
+    SDL_Surface* screenPixels() override;
     void present() override { SDL_RenderPresent(renderer_); }
 
 private:
