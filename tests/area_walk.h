@@ -33,11 +33,6 @@ struct Way {
     bool game::HeroVariables::*item = nullptr;  // the chest's item, taken on the way
 };
 
-inline game::HeroVariables* state(Engine& e) {
-    GameObject* o = e.scene().find("HeroVariables");
-    return o ? o->get<game::HeroVariables>() : nullptr;
-}
-
 // Opens the room owning what the way needs (twice, so that the enemy controller
 // and the red stone see it from the room's start) with the hero on `from` and
 // full health; `monkBeaten` for the rooms past the monk, whose chamber is calm.

@@ -43,6 +43,7 @@ using walk::Move;
 using walk::Step;
 using walk::hero;
 using walk::where;
+using walk::state;
 
 // Ledge tops and pits the jumps are aimed at are in the comments.
 const std::vector<Leg>& walk::catacombRun() {
@@ -164,11 +165,6 @@ private:
     std::string room_;
     size_t leg_ = 0;
 };
-
-HeroVariables* state(Engine& e) {
-    GameObject* o = e.scene().find("HeroVariables");
-    return o ? o->get<HeroVariables>() : nullptr;
-}
 
 // The end of the run: scene_12, the hero standing at its `negative`, with the
 // whip, the catacombs map and the ring.

@@ -47,11 +47,7 @@ using walk::Move;
 using walk::Step;
 using walk::hero;
 using walk::where;
-
-HeroVariables* state(Engine& e) {
-    GameObject* o = e.scene().find("HeroVariables");
-    return o ? o->get<HeroVariables>() : nullptr;
-}
+using walk::state;
 
 // A piece of the run: a room crossed by the walker, fighting on its way (the
 // catacomb run's own legs whip by hand); a scene watched (a dialog read) until

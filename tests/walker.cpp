@@ -60,12 +60,16 @@ bool roomBuilt(Harness& h, const std::string& room) {
     return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
 }
 
+game::HeroVariables* state(Engine& e) {
+    GameObject* o = e.scene().find("HeroVariables");
+    return o ? o->get<game::HeroVariables>() : nullptr;
+}
+
 void enterOwning(Harness& h, const char* room, bool ring) {
     ASSERT_TRUE(h.loadRoom(room));
     h.step(2);
-    GameObject* o = h.engine().scene().find("HeroVariables");
-    ASSERT_NE(o, nullptr);
-    auto* hv = o->get<game::HeroVariables>();
+    game::HeroVariables* hv = state(h.engine());
+    ASSERT_NE(hv, nullptr);
     hv->whipActive = true;
     if (ring) hv->doubleJumpActive = true;
     // The walks check the ways, not the fights: the enemies out with the whip

@@ -18,6 +18,10 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/harness.h"
 
+namespace ew::game {
+class HeroVariables;
+}  // namespace ew::game
+
 namespace ew::walk {
 
 // What the walker does at a point: walk there and go on; jump from there (a
@@ -65,6 +69,8 @@ constexpr int kLegFrames = 3600;  // a room crossed within a minute
 GameObject* hero(Engine& e);
 // "scene_2 at (306, 64)": the room and the hero's feet, for messages.
 std::string where(Engine& e);
+// The game state "HeroVariables" of the room, or nullptr.
+game::HeroVariables* state(Engine& e);
 // Whether the data folder has a room of that name (rooms still to be built are skipped).
 bool roomBuilt(Harness& h, const std::string& room);
 // Whether a room's dialog is open or about to open (it holds the hero meanwhile).

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns a room's full brick fill into a sparse back wall.
 
-    back_wall.py rooms/scene_N.json [...]
+    back_wall.py [--again] rooms/scene_N.json [...]
 
 The masonry behind the play (the tileset's `.`, `,` and `:` cells) is kept
 where it holds something up or leans on something: rising two cells from every
@@ -12,7 +12,10 @@ becomes a space, open to the area's parallax layers. A kept cell with open
 space above, beside or below it takes the tileset's broken edge (`n`, `{`, `}`,
 `u`). Columns (`p`) stay. The same room always comes out the same, and a room
 already made sparse is left as it is, so the tool can be run again after a
-room's geometry changed. The file keeps the layout of tools/room_format.py.
+room's geometry changed; `--again` first fills the open cells and broken edges
+back with masonry and makes the wall sparse anew (a room built with a few
+openings of its own, or one whose ledges moved). The file keeps the layout of
+tools/room_format.py.
 """
 import json
 import math
@@ -111,10 +114,18 @@ def sparse(rows, solid, seed, held=frozenset()):
     return ["".join(r).rstrip() if len(rows[i]) < W else "".join(r) for i, r in enumerate(out)]
 
 
+def refilled(rows):
+    """The rows with every open cell and broken edge masonry again."""
+    return [r.translate(str.maketrans({ch: "." for ch in " " + "".join(EDGES)})) for r in rows]
+
+
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    again = "--again" in args
+    paths = [a for a in args if a != "--again"]
+    if not paths:
         sys.exit(__doc__)
-    for path in sys.argv[1:]:
+    for path in paths:
         with open(path) as f:
             text = f.read()
         room = json.loads(jsonc.strip_comments(text))
@@ -125,7 +136,7 @@ def main():
             continue
         seed = sum(ord(ch) for ch in os.path.basename(path))
         held = held_cells(room.get("objects", []), tiles.get("origin", [0, 0]), tiles.get("size", 16), rows)
-        new = sparse(rows, solid_chars(tiles["tileset"]), seed, held)
+        new = sparse(refilled(rows) if again else rows, solid_chars(tiles["tileset"]), seed, held)
         # the rows are one per line in the room layout: replace them in place
         at = text.index('"rows"')
         for old, fresh in zip(rows, new):
