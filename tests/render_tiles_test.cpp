@@ -188,6 +188,8 @@ TEST(RenderTiles, AClearFrameDrawsNothingAndTheNextShowsAtOnce) {
             for (uint32_t p : img.pixels) n += (p >> 24) > 150 && ((p >> 16) & 0xff) < 80;
             return n;
         };
+        w.h.step(1);
+        ASSERT_TRUE(setRedrawChanges(w.engine().presenter(), false));  // each frame drawn, to count what it leaves out
         w.h.step(waited);
         EXPECT_EQ(reds(), 0);
         EXPECT_GT(lastDrawStats(w.engine().presenter()).hidden, 0) << "the clear frame is not drawn";
@@ -250,6 +252,7 @@ TEST(RenderTiles, AStillBackIsDrawnOnceUntilItChanges) {
     w.engine().setPresenter(makeOffscreenPresenter(1280, 720));
     ASSERT_TRUE(w.room(tileRoom(331.37f, 203.81f)));
     w.h.step(1);
+    ASSERT_TRUE(setRedrawChanges(w.engine().presenter(), false));  // each frame drawn, to count its copies
     Image whole = draw(w, true);
     int copiesWhole = lastDrawStats(w.engine().presenter()).copies;
     w.h.step(40);
@@ -263,6 +266,48 @@ TEST(RenderTiles, AStillBackIsDrawnOnceUntilItChanges) {
     Image stillAgain = draw(w, true);
     EXPECT_GT(differing(still, moved), 0);
     EXPECT_EQ(differing(moved, stillAgain), 0);
+}
+
+// Two games side by side, one drawing only what changed since the last
+// frame and one drawing every frame whole, through frames where a sprite
+// moves between pixels, a sprite goes and comes back, the cells of a little
+// grid change pictures, two sprites trade places in the drawing order, a
+// tile of the room changes, the camera moves and a glow over the screen
+// flickers: every frame the same pixels, and the still frames drawn in part.
+TEST(RenderTiles, DrawingOnlyWhatChangedGivesThePixelsOfTheWholeFrame) {
+    // The room with a pool of its own little grid in front, whose cells change
+    // pictures (a tall one among them) as water does.
+    std::string room = tileRoom(331.37f, 203.81f);
+    room.insert(room.find("{\"name\": \"Canvas\""), R"({"name": "pool", "behaviours": [
+        {"type": "TileGrid", "tileSize": 16, "order": 8, "origin": [300, 150], "legendChars": "~w",
+         "legendPictures": ["art/tiles.svg#moss", "art/tiles.svg#dark"], "rows": ["~~~~", "wwww"]}]},
+      )");
+    test::RenderWorld part, whole;
+    for (test::RenderWorld* w : {&part, &whole}) {
+        w->engine().setPresenter(makeOffscreenPresenter(1280, 720));
+        ASSERT_TRUE(w->room(room));
+        w->h.step(1);
+    }
+    ASSERT_TRUE(setRedrawChanges(whole.engine().presenter(), false));
+    int drawnInPart = 0;
+    for (int f = 0; f < 60; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        for (test::RenderWorld* w : {&part, &whole}) {
+            if (f < 20) w->obj("front")->setPosition(Vec2{330 + 0.3f * float(f), 190});
+            if (f >= 46 && f < 50) w->get<SpriteRenderer>("glow")->color.a = 0.2f + 0.05f * float(f % 5);  // over the screen
+            if (f == 24) w->obj("front")->setActive(false);
+            if (f == 28) w->obj("front")->setActive(true);
+            if (f == 32) w->get<SpriteRenderer>("front")->order = 7;  // now over the glow
+            if (f == 36) w->engine().scene().find("Tiles")->get<TileGrid>()->rows[12].replace(28, 3, "ddd");
+            if (f >= 10 && f < 30 && f % 3 == 0)
+                w->obj("pool")->get<TileGrid>()->legendPictures[0].path = f % 2 ? "art/tiles.svg#tall" : "art/tiles.svg#moss";
+            if (f >= 40 && f < 44) w->engine().scene().find("Main Camera")->setPosition(Vec2{331.37f + float(f - 40), 203.81f});
+        }
+        Image a = draw(part, true), b = draw(whole, true);
+        ASSERT_EQ(differing(a, b), 0);
+        drawnInPart += lastDrawStats(part.engine().presenter()).redrawn < 1280 * 720 / 2;
+    }
+    EXPECT_GT(drawnInPart, 30) << "still frames are drawn in part";
 }
 
 }  // namespace

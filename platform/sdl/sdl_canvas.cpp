@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +50,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::dropTextures() {
+    ++generation_;
     for (auto& [k, list] : textures_)
         for (auto& t : list) SDL_DestroyTexture(t->texture);
     textures_.clear();
@@ -112,6 +114,8 @@ SdlCanvas::Tex* SdlCanvas::makeTexture(Raster& raster, const std::string& image,
     SDL_UpdateTexture(t->texture, nullptr, argb->pixels, argb->pitch);  // XRGB8888 ignores the alpha byte
     SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t->texture, mode);
+    t->image = image.ends_with('#') ? image.substr(0, image.size() - 1) : image;
+    ++imageMade_[t->image];  // what draws with this image may draw other pixels now
     Tex* out = t.get();
     textures_[image].push_back(std::move(t));
     return out;
@@ -484,6 +488,7 @@ SdlCanvas::Tex* SdlCanvas::tinted(const Tex& base, SDL_Color c) {
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(base.texture, &mode);
     SDL_SetTextureScaleMode(t.texture, mode);
+    ++imageMade_[t.image];
     return &(tinted_[key] = std::move(t));
 }
 
@@ -514,6 +519,7 @@ SdlCanvas::Tex* SdlCanvas::mirrored(const Tex& base) {
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(base.texture, &mode);
     SDL_SetTextureScaleMode(t.texture, mode);
+    ++imageMade_[t.image];
     return &(mirrored_[key] = std::move(t));
 }
 
@@ -828,12 +834,7 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
         case DrawCmd::Kind::Text: {
             Text* t = text(c, scale);
             if (!t) break;
-            float w = float(t->w), h = float(t->h);
-            float x = ox + c.pos.x * scale, y = oy + c.pos.y * scale;
-            float bw = c.size.x * scale, bh = c.size.y * scale;
-            x += c.align == 0 ? 0 : c.align == 1 ? (bw - w) / 2 : bw - w;
-            y += c.valign == 0 ? 0 : c.valign == 1 ? (bh - h) / 2 : bh - h;
-            SDL_FRect dst{std::round(x), std::round(y), w, h};
+            SDL_FRect dst = textRect(c, *t, ox, oy, scale);
             SDL_SetTextureAlphaMod(t->texture, col.a);  // drawn in its colour already
             SDL_RenderCopyF(r_, t->texture, nullptr, &dst);
             break;
@@ -841,8 +842,21 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
     }
 }
 
-void SdlCanvas::drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale) {
-    for (const DrawCmd& c : list) drawCmd(c, ox, oy, scale);
+SDL_FRect SdlCanvas::textRect(const DrawCmd& c, const Text& t, float ox, float oy, float scale) const {
+    float w = float(t.w), h = float(t.h);
+    float x = ox + c.pos.x * scale, y = oy + c.pos.y * scale;
+    float bw = c.size.x * scale, bh = c.size.y * scale;
+    x += c.align == 0 ? 0 : c.align == 1 ? (bw - w) / 2 : bw - w;
+    y += c.valign == 0 ? 0 : c.valign == 1 ? (bh - h) / 2 : bh - h;
+    return {std::round(x), std::round(y), w, h};
+}
+
+void SdlCanvas::drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale, size_t first) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Drawing a part again: what lies outside it is left as it is.
+        if (limit_.w > 0 && first + i < drawing_.size() && !inPart(drawing_[first + i].rect)) continue;
+        drawCmd(list[i], ox, oy, scale);
+    }
 }
 
 namespace {
@@ -1126,6 +1140,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
         uint64_t sig = gridSignature(g);
         if (cache->signature != sig || cache->ppu != ppu) {  // a tile changed, or the screen's scale
             for (auto& [k, b] : cache->blocks) releaseBlock(b);
+            ++cache->made;
             cache->blocks.clear();
             cache->kind.clear();
             cache->pictureOpaque.clear();
@@ -1161,6 +1176,7 @@ void SdlCanvas::gridBlocks(const DrawCmd& c, float ox, float oy, float scale, co
                     Block& b = cache->blocks[key];
                     if (!b.texture) {
                         ++blocksMade_;
+                        ++cache->made;
                         const bool seeThrough = kind == BlockKind::SeeThrough;
                         b.texture = blockTexture(d.rect.w, d.rect.h, seeThrough);
                         if (b.texture) {
@@ -1285,9 +1301,14 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
         }
         bgClips = showing(view);
     }
+    // Drawing a part of the screen again (`limit_`), what lies outside it is left out.
+    const bool part = limit_.w > 0;
+    if (!clipTo(view)) return;
     if (back) {  // the still back, drawn once before
         SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-        for (const SDL_Rect& r : bgClips) {
+        for (const SDL_Rect& whole : bgClips) {
+            SDL_Rect r = part ? intersect(whole, limit_) : whole;
+            if (r.w <= 0 || r.h <= 0) continue;
             SDL_Rect src{r.x - view.x, r.y - view.y, r.w, r.h};
             SDL_RenderCopy(r_, back, &src, &r);
             ++stats_.copies;
@@ -1296,24 +1317,29 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
         SDL_Color bg = sdlColor(frame.background);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-        for (const SDL_Rect& r : bgClips) SDL_RenderFillRect(r_, &r);
+        for (const SDL_Rect& whole : bgClips) {
+            SDL_Rect r = part ? intersect(whole, limit_) : whole;
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(r_, &r);
+        }
     }
-    SDL_RenderSetClipRect(r_, &view);
     for (size_t i = from; i < to; ++i) {
+        if (part && i < drawing_.size() && !inPart(drawing_[i].rect)) continue;
         if (gridOf[i] >= 0) {
             const DrawCmd& c = list[i];
             const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale, ppu = c.size.x * scale;
             for (const BlockDraw& b : grids[size_t(gridOf[i])]) {
+                if (!inPart(b.rect)) continue;
                 if (b.baked) {
                     drawBlock(b);
                 } else {
                     SDL_Rect clip = intersect(b.rect, view);
-                    if (clip.w <= 0) continue;
+                    if (part) clip = intersect(clip, limit_);
+                    if (clip.w <= 0 || clip.h <= 0) continue;
                     drawCells(*c.grid, gx, gy, ppu, b.col0, b.row0, clip);
-                    SDL_RenderSetClipRect(r_, &view);
+                    clipTo(view);
                 }
             }
-            SDL_RenderSetClipRect(r_, &view);
+            clipTo(view);
             continue;
         }
         if (clips[i].empty()) {
@@ -1321,14 +1347,21 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             continue;
         }
         for (const SDL_Rect& clip : clips[i]) {
-            bool own = clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
-            if (own) SDL_RenderSetClipRect(r_, &clip);
-            cmdClip_ = clip;
+            bool own = part || clip.x != view.x || clip.y != view.y || clip.w != view.w || clip.h != view.h;
+            if (own && !clipTo(clip)) continue;
+            cmdClip_ = part ? intersect(clip, limit_) : clip;
             drawCmd(list[i], ox, oy, scale);
             cmdClip_ = {0, 0, 0, 0};
-            if (own) SDL_RenderSetClipRect(r_, &view);
+            if (own) clipTo(view);
         }
     }
+}
+
+bool SdlCanvas::clipTo(const SDL_Rect& r) {
+    SDL_Rect c = limit_.w > 0 ? intersect(r, limit_) : r;
+    if (c.w <= 0 || c.h <= 0) return false;
+    SDL_RenderSetClipRect(r_, &c);
+    return true;
 }
 
 namespace {
@@ -1360,7 +1393,217 @@ uint64_t commandKey(const DrawCmd& c) {
 
 }  // namespace
 
-void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view) {
+namespace {
+
+struct KeyMix {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void operator()(const T& v) { bytes(&v, sizeof v); }
+    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
+};
+
+constexpr int kChangeCell = 32;  // pixels of one cell of the map of what changed
+
+}  // namespace
+
+SdlCanvas::Drawn SdlCanvas::describe(const DrawCmd& c, float ox, float oy, float scale) {
+    KeyMix k;
+    k(c.kind);
+    k(c.color);
+    SDL_Rect rect = bounds(c, ox, oy, scale);
+    auto made = [&](const Picture* pic) {
+        if (!pic) return;
+        auto it = imageMade_.find(pic->image);
+        k(it == imageMade_.end() ? uint64_t(0) : it->second);
+    };
+    switch (c.kind) {
+        case DrawCmd::Kind::Image: {
+            k(c.picture);
+            made(c.picture);
+            k(c.src);
+            if (c.picture) k(c.picture->src);
+            if (c.pixels) k(c.pixelsSerial), k(c.pixelsOwner);
+            k(c.angle);
+            k(c.flipX), k(c.flipY);
+            k(c.blend);
+            if (c.angle != 0) {  // turned pictures land between pixels
+                k(c.pos), k(c.size), k(c.center);
+            } else {  // edges on whole pixels, as drawn
+                float e[4] = {std::round(ox + c.pos.x * scale), std::round(oy + c.pos.y * scale),
+                              std::round(ox + (c.pos.x + c.size.x) * scale), std::round(oy + (c.pos.y + c.size.y) * scale)};
+                k(e);
+            }
+            break;
+        }
+        case DrawCmd::Kind::Solid: k(c.pos), k(c.size); break;
+        case DrawCmd::Kind::Text: {
+            k.text(c.text);
+            k.text(c.font);
+            k(c.fontSize), k(c.align), k(c.valign), k(c.wrap), k(c.size);
+            if (Text* t = text(c, scale)) {
+                SDL_FRect r = textRect(c, *t, ox, oy, scale);
+                k(r);
+                rect = {int(r.x) - 1, int(r.y) - 1, int(r.w) + 2, int(r.h) + 2};
+            } else {
+                k(c.pos);
+            }
+            break;
+        }
+        case DrawCmd::Kind::Mesh: {
+            k(c.picture);
+            made(c.picture);
+            if (c.picture) k(c.picture->src);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const DrawVertex& v : c.vertices) {
+                k(v.pos), k(v.uv), k(v.color);
+                x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y), x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+            }
+            if (c.vertices.empty()) {
+                rect = {0, 0, 0, 0};
+            } else {
+                int px0 = int(std::floor(ox + x0 * scale)) - 1, py0 = int(std::floor(oy + y0 * scale)) - 1;
+                rect = {px0, py0, int(std::ceil(ox + x1 * scale)) + 2 - px0, int(std::ceil(oy + y1 * scale)) + 2 - py0};
+            }
+            break;
+        }
+        case DrawCmd::Kind::Tiles: {
+            k(c.grid), k(c.pos), k(c.size);
+            rect = {0, 0, 0, 0};
+            if (!c.grid || c.grid->tileSize <= 0) break;
+            k(gridSignature(*c.grid));
+            if (auto it = grids_.find(c.grid); it != grids_.end()) k(it->second.made);
+            Vec2 reach{0, 0};  // how far pictures bigger than their cells reach out of them (right, and up)
+            for (const PictureRef& ref : c.grid->legendPictures)
+                if (const Picture* pic = ref.path.empty() ? nullptr : pictures_.find(ref.path)) {
+                    made(pic);
+                    reach = {std::max(reach.x, pic->size.x - c.grid->tileSize), std::max(reach.y, pic->size.y - c.grid->tileSize)};
+                }
+            int cols = 0;
+            for (const std::string& r : c.grid->rows) cols = std::max(cols, int(r.size()));
+            const float ppu = c.size.x * scale, cell = c.grid->tileSize * ppu;
+            const float gx = ox + c.pos.x * scale, gy = oy + c.pos.y * scale;
+            const float x0 = gx, y0 = gy - reach.y * ppu;
+            const float x1 = gx + float(cols) * cell + reach.x * ppu, y1 = gy + float(c.grid->rows.size()) * cell;
+            const float big = 1e8f;
+            if (std::fabs(x0) < big && std::fabs(y0) < big && std::fabs(x1) < big && std::fabs(y1) < big) {
+                int px0 = int(std::floor(x0)) - 2, py0 = int(std::floor(y0)) - 2;
+                rect = {px0, py0, int(std::ceil(x1)) + 4 - px0, int(std::ceil(y1)) + 4 - py0};
+            } else {
+                rect = {INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
+            }
+            break;
+        }
+    }
+    return {k.h, rect};
+}
+
+bool SdlCanvas::changedParts(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, std::vector<SDL_Rect>& parts) {
+    parts.clear();
+    drawing_.clear();
+    // Only where what is drawn into stays from frame to frame: the software
+    // renderer's own pixels (a GPU's back buffer is undefined after presenting).
+    const bool able = redrawChanges_ && software_ && screenPixels_ && !SDL_GetRenderTarget(r_) && frame.ripples.empty();
+    if (!able) {
+        drawn_.clear();
+        return false;
+    }
+    // What the whole screen depends on: any change and it is drawn whole.
+    KeyMix mode;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    mode(view), mode(ow), mode(oh), mode(fit.scale), mode(sdlColor(frame.background));
+    mode(bakeTiles_), mode(screenPixels_), mode(screenPixels_->w), mode(screenPixels_->h), mode(generation_);
+    drawing_.reserve(frame.world.size() + frame.ui.size());
+    for (const DrawCmd& c : frame.world) drawing_.push_back(describe(c, fit.x, fit.y, fit.scale));
+    for (const DrawCmd& c : frame.ui) drawing_.push_back(describe(c, fit.x, fit.y, fit.scale));
+    const bool same = !drawn_.empty() && mode.h == drawnMode_;
+    drawnMode_ = mode.h;
+    if (!same) return false;
+
+    // Commands drawn in both frames (the same number for the same pixels)
+    // stay; the others changed, and what they covered, then or now, is drawn
+    // again. The ones that stay must come in the same order, else what
+    // overlaps would not be the same: then all of it is drawn again.
+    std::unordered_map<uint64_t, int> before, now;
+    for (const Drawn& d : drawn_) ++before[d.key];
+    for (const Drawn& d : drawing_) ++now[d.key];
+    std::vector<uint64_t> keptBefore, keptNow;
+    std::vector<SDL_Rect> changed;
+    for (const Drawn& d : drawn_) {
+        if (now[d.key] > 0) --now[d.key], keptBefore.push_back(d.key);
+        else changed.push_back(d.rect);
+    }
+    for (const Drawn& d : drawing_) {
+        if (before[d.key] > 0) --before[d.key], keptNow.push_back(d.key);
+        else changed.push_back(d.rect);
+    }
+    if (keptBefore != keptNow) return false;
+
+    // The changes on a map of cells, then as rectangles: runs along each row
+    // of the map, joined with the same run of the row above.
+    const int cw = (view.w + kChangeCell - 1) / kChangeCell, ch = (view.h + kChangeCell - 1) / kChangeCell;
+    std::vector<uint8_t> dirty(size_t(cw) * size_t(ch), 0);
+    size_t count = 0;
+    for (const SDL_Rect& r : changed) {
+        SDL_Rect in = intersect(r, view);
+        if (in.w <= 0 || in.h <= 0) continue;
+        int cx0 = (in.x - view.x) / kChangeCell, cx1 = (in.x + in.w - 1 - view.x) / kChangeCell;
+        int cy0 = (in.y - view.y) / kChangeCell, cy1 = (in.y + in.h - 1 - view.y) / kChangeCell;
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                uint8_t& d = dirty[size_t(cy) * size_t(cw) + size_t(cx)];
+                count += !d;
+                d = 1;
+            }
+    }
+    // Half the screen or more: drawn whole, which costs no more.
+    if (count * 2 >= dirty.size()) return false;
+    std::vector<SDL_Rect> open, next;  // in cells
+    auto close = [&](const SDL_Rect& o) {
+        parts.push_back(intersect({view.x + o.x * kChangeCell, view.y + o.y * kChangeCell, o.w * kChangeCell, o.h * kChangeCell}, view));
+    };
+    for (int cy = 0; cy <= ch; ++cy) {
+        next.clear();
+        for (int cx = 0; cy < ch && cx < cw;) {
+            if (!dirty[size_t(cy) * size_t(cw) + size_t(cx)]) {
+                ++cx;
+                continue;
+            }
+            int x1 = cx + 1;
+            while (x1 < cw && dirty[size_t(cy) * size_t(cw) + size_t(x1)]) ++x1;
+            next.push_back({cx, cy, x1 - cx, 1});
+            cx = x1;
+        }
+        for (const SDL_Rect& o : open) {
+            auto same = std::find_if(next.begin(), next.end(), [&](const SDL_Rect& n) { return n.x == o.x && n.w == o.w; });
+            if (same != next.end()) *same = {o.x, o.y, o.w, o.h + 1};
+            else close(o);
+        }
+        open.swap(next);
+    }
+    // Each part walks the whole frame: many small ones are joined, those
+    // whose joining adds the fewest pixels first.
+    while (parts.size() > 12) {
+        size_t bi = 0, bj = 1;
+        long best = LONG_MAX;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&parts[i], &parts[j], &u);
+                long extra = long(u.w) * u.h - long(parts[i].w) * parts[i].h - long(parts[j].w) * parts[j].h;
+                if (extra < best) best = extra, bi = i, bj = j;
+            }
+        SDL_UnionRect(&parts[bi], &parts[bj], &parts[bi]);
+        parts.erase(parts.begin() + long(bj));
+    }
+    return true;
+}
+
+bool SdlCanvas::stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view) {
     // What stays the same from frame to frame at the back of the world (a
     // backdrop, and everything behind the first thing that moves while the
     // camera stands still) is drawn once into a picture of the screen, kept
@@ -1416,14 +1659,15 @@ void SdlCanvas::drawWorldCached(const Frame& frame, const ScreenFit& fit, const 
             cached = true;
         }
     }
-    if (!cached) {
-        drawWorld(frame, 0, list.size(), fit.x, fit.y, fit.scale, view, true);
-        return;
-    }
+    if (!cached) return false;
     // The pictures inside it stay (tinted copies too), for when the back moves again.
     for (Tex* t : backdropTextures_) t->used = frame_;
-    SDL_RenderSetClipRect(r_, &view);
-    drawWorld(frame, backdropLen_, list.size(), fit.x, fit.y, fit.scale, view, false, backdrop_);
+    return true;
+}
+
+void SdlCanvas::drawWorldPart(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, bool back) {
+    if (back) drawWorld(frame, backdropLen_, frame.world.size(), fit.x, fit.y, fit.scale, view, false, backdrop_);
+    else drawWorld(frame, 0, frame.world.size(), fit.x, fit.y, fit.scale, view, true);
 }
 
 void SdlCanvas::drawRipple(const Frame& frame, const ScreenFit& fit) {
@@ -1559,20 +1803,40 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
     rasteriseAhead(frame, fit.scale);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Rect view{int(fit.x), int(fit.y), int(std::lround(fit.w)), int(std::lround(fit.h))};
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
-    if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {  // bars around the screen
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
+    std::vector<SDL_Rect> parts;
+    const bool changesOnly = changedParts(frame, fit, view, parts);
+    if (!changesOnly) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r_, &ow, &oh);
+        if (view.x > 0 || view.y > 0 || view.w < ow || view.h < oh) {  // bars around the screen
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_RenderClear(r_);
+        }
+        parts.assign(1, view);
     }
-    if (!frame.ripples.empty()) drawRipple(frame, fit);
-    else drawWorldCached(frame, fit, view);
-    SDL_RenderSetClipRect(r_, &view);
-    cmdClip_ = view;
-    drawList(frame.ui, fit.x, fit.y, fit.scale);
+    const bool back = frame.ripples.empty() && stillBack(frame, fit, view);
+    for (const SDL_Rect& part : parts) {
+        limit_ = changesOnly ? part : SDL_Rect{0, 0, 0, 0};
+        stats_.redrawn += part.w * part.h;
+        if (!frame.ripples.empty()) drawRipple(frame, fit);
+        else drawWorldPart(frame, fit, view, back);
+        if (!clipTo(view)) continue;
+        cmdClip_ = changesOnly ? intersect(view, part) : view;
+        drawList(frame.ui, fit.x, fit.y, fit.scale, frame.world.size());
+        cmdClip_ = {0, 0, 0, 0};
+    }
+    limit_ = {0, 0, 0, 0};
+    if (changesOnly)  // the tiles in view did not change and stay in view, drawn this time or not
+        for (auto& [grid, cache] : grids_)
+            if (cache.used + 1 >= frame_) {
+                cache.used = frame_;
+                for (auto& [k, b] : cache.blocks)
+                    if (b.used + 1 >= frame_) b.used = frame_;
+            }
+    drawn_.swap(drawing_);
+    drawing_.clear();
     makeAhead(frame);
-    cmdClip_ = {0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
     for (auto& [k, r] : ready_)  // rasterised for sizes the frame did not take after all
         if (r.argb) SDL_FreeSurface(r.argb);

@@ -52,6 +52,10 @@ public:
     // cell by cell, and see-through fills and glows blended by the canvas
     // itself (several times faster) or by SDL; both give the same pixels.
     void setBakeTiles(bool on) { bakeTiles_ = on; }
+    // Where the pixels stay from frame to frame (the software renderer), only
+    // the parts of the screen where something changed are drawn again (the
+    // default); else every frame is drawn whole. Both give the same pixels.
+    void setRedrawChanges(bool on) { redrawChanges_ = on; }
     // The pixels the renderer draws into when it is not drawing into a
     // texture (the software renderer's), for fills and glows blended by the canvas.
     void setScreenPixels(SDL_Surface* s) { screenPixels_ = s; }
@@ -67,6 +71,7 @@ private:
         float scale = 1;       // vector art: the pixels per unit it was rasterised at
         uint64_t used = 0;
         std::string key;
+        std::string image;              // the image file it was made from
         bool opaque = false;            // no see-through pixel: drawn without blending
         bool readable = false;          // pixels can be read back (software renderer)
         bool flat = false;              // one colour all over (`flatColor`): drawn as a filled rectangle
@@ -111,6 +116,7 @@ private:
         std::unordered_map<int64_t, BlockKind> kind;  // how each block is drawn
         std::unordered_map<const PictureRef*, bool> pictureOpaque;  // whether a legend picture covers its cell
         uint64_t used = 0;
+        uint64_t made = 0;  // counts blocks made and let go: how the grid is drawn changed
     };
     // One block of a grid in this frame: its pixels on the target, and
     // whether it is drawn as one picture.
@@ -163,11 +169,37 @@ private:
     // a picture of the view), the opaque tiles hiding what is behind them.
     void drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
                    bool clearBackground, SDL_Texture* back = nullptr);
-    void drawWorldCached(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
-    void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale);
+    // Keeps the picture of the still back of the world up to date; whether
+    // it serves this frame.
+    bool stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
+    // The world, over the still back when it serves.
+    void drawWorldPart(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, bool back);
+    // `first`: the index of the list's first command among the frame's (world then UI).
+    void drawList(const std::vector<DrawCmd>& list, float ox, float oy, float scale, size_t first);
     void drawCmd(const DrawCmd& c, float ox, float oy, float scale);
     // Pixels an image command may touch (before clipping).
     SDL_Rect bounds(const DrawCmd& c, float ox, float oy, float scale) const;
+    SDL_FRect textRect(const DrawCmd& c, const Text& t, float ox, float oy, float scale) const;
+
+    // What a command drew: a number that is the same in two frames only when
+    // it draws the same pixels, and the pixels it may touch.
+    struct Drawn {
+        uint64_t key;
+        SDL_Rect rect;
+    };
+    Drawn describe(const DrawCmd& c, float ox, float oy, float scale);
+    // The parts of the screen to draw again, from what the last frame drew;
+    // false when the screen is drawn whole.
+    bool changedParts(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, std::vector<SDL_Rect>& parts);
+    // The clip for `r` within the part being drawn again; false when nothing of it is.
+    bool clipTo(const SDL_Rect& r);
+    bool inPart(const SDL_Rect& r) const { return limit_.w <= 0 || SDL_HasIntersection(&r, &limit_); }
+    std::vector<Drawn> drawn_, drawing_;  // the last frame's commands (world then UI), and this one's
+    uint64_t drawnMode_ = 0;              // what the whole of the last frame depended on
+    uint64_t generation_ = 0;             // counts losses of every texture
+    std::unordered_map<std::string, uint64_t> imageMade_;  // image -> textures made of it
+    SDL_Rect limit_{0, 0, 0, 0};          // the part of the screen being drawn again (w 0: all)
+    bool redrawChanges_ = true;
     // The blocks of a grid in view; the opaque ones made into pictures.
     void gridBlocks(const DrawCmd& c, float ox, float oy, float scale, const SDL_Rect& view,
                     std::vector<BlockDraw>& out);

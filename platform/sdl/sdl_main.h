@@ -40,12 +40,16 @@ struct DrawStats {
     int bakedBlocks = 0;    // blocks of tiles drawn as one picture
     int tiles = 0;          // tiles drawn one by one
     int hidden = 0;         // world pictures left out: opaque tiles cover them
+    int redrawn = 0;        // pixels drawn (the whole screen, unless only what changed was drawn again)
 };
 DrawStats lastDrawStats(Presenter& presenter);
 // Tile grids drawn as pictures of whole blocks of cells, fills and glows
 // blended by the canvas (the default), or cell by cell and by SDL: the same
 // pixels. False when the presenter does not draw with SDL.
 bool setTileBlocks(Presenter& presenter, bool on);
+// Only what changed since the last frame drawn again (the default where the
+// pixels stay from frame to frame), or every frame whole: the same pixels.
+bool setRedrawChanges(Presenter& presenter, bool on);
 
 // Rasterises SVG text at width x height pixels (aspect kept) into `out`
 // (tools and benchmarks); false when SDL_image cannot read it.

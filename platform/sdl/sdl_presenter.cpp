@@ -61,6 +61,13 @@ bool setTileBlocks(Presenter& presenter, bool on) {
     return true;
 }
 
+bool setRedrawChanges(Presenter& presenter, bool on) {
+    auto* p = dynamic_cast<SdlPresenterBase*>(&presenter);
+    if (!p || !p->canvas()) return false;
+    p->canvas()->setRedrawChanges(on);
+    return true;
+}
+
 // --- offscreen ---------------------------------------------------------------
 
 Uint32 OffscreenPresenter::screenFormat() { return surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888); }
