@@ -75,18 +75,21 @@ TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
     struct Case {
         int width, height;
         float cameraX, cameraY;
+        bool window = false;  // no alpha on the screen: see-through blocks drawn from two pictures
     } cases[] = {
         {1280, 720, 320, 180},          // whole units
         {1280, 720, 331.37f, 203.81f},  // between pixels, the hole in view
+        {1280, 720, 331.37f, 203.81f, true},
         {1280, 720, 150.25f, 120.5f},   // on half pixels
         {1920, 1080, 333.3f, 190.7f},   // 3 pixels per unit
+        {1920, 1080, 333.3f, 190.7f, true},
         {640, 360, 345.6f, 171.2f},     // 1 pixel per unit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " camera " + std::to_string(c.cameraX) +
-                     ", " + std::to_string(c.cameraY));
+                     ", " + std::to_string(c.cameraY) + (c.window ? " like a window" : ""));
         test::RenderWorld w;
-        w.engine().setPresenter(makeOffscreenPresenter(c.width, c.height));
+        w.engine().setPresenter(makeOffscreenPresenter(c.width, c.height, c.window));
         ASSERT_TRUE(w.room(tileRoom(c.cameraX, c.cameraY)));
         w.h.step(1);  // the canvas exists after the first frame
         Image one = draw(w, false), blocks = draw(w, true);
@@ -284,7 +287,7 @@ TEST(RenderTiles, DrawingOnlyWhatChangedGivesThePixelsOfTheWholeFrame) {
       )");
     test::RenderWorld part, whole;
     for (test::RenderWorld* w : {&part, &whole}) {
-        w->engine().setPresenter(makeOffscreenPresenter(1280, 720));
+        w->engine().setPresenter(makeOffscreenPresenter(1280, 720, true));
         ASSERT_TRUE(w->room(room));
         w->h.step(1);
     }

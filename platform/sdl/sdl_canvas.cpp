@@ -68,7 +68,7 @@ void SdlCanvas::dropTextures() {
     for (auto& [g, cache] : grids_)
         for (auto& [k, b] : cache.blocks) {
             if (b.texture) SDL_DestroyTexture(b.texture);
-            if (b.strip) SDL_DestroyTexture(b.strip);
+            if (b.strip && b.strip != b.texture) SDL_DestroyTexture(b.strip);
         }
     grids_.clear();
     for (SDL_Texture* t : freeBlocks_) SDL_DestroyTexture(t);
@@ -960,7 +960,7 @@ void SdlCanvas::poolBlock(SDL_Texture* t) {
 }
 
 void SdlCanvas::releaseBlock(Block& b) {
-    if (b.strip) SDL_DestroyTexture(b.strip);
+    if (b.strip && b.strip != b.texture) SDL_DestroyTexture(b.strip);
     if (b.texture) poolBlock(b.texture);
     b.strip = b.texture = nullptr;
 }
@@ -1054,34 +1054,48 @@ SDL_Texture* SdlCanvas::splitBlock(Block& b, int w, int h) {
     // the screen's own format: the opaque parts from a copy of the block in
     // it (the same bytes, the alpha unread), the see-through parts from a strip
     // of just them, one under the other.
+    // The opaque parts likewise one under the other, when that is smaller
+    // than the block (the clear parts of a sparse back wall are not kept).
     if (screenFormat_ != SDL_PIXELFORMAT_RGB888) return nullptr;
-    SDL_Texture* solid = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!solid) return nullptr;
-    SDL_UpdateTexture(solid, nullptr, px.data(), w * 4);
-    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
-    int sw = 1, sh = 0;
-    for (const SDL_Rect& p : b.blendParts) sw = std::max(sw, p.w), sh += p.h;
-    SDL_Texture* strip = nullptr;
-    b.stripY.clear();
-    if (sh > 0) {
+    // The parts one under the other in a picture of `format`; where each went in `at`.
+    auto strip = [&](const std::vector<SDL_Rect>& parts, Uint32 format, std::vector<int>& at) -> SDL_Texture* {
+        int sw = 1, sh = 0;
+        for (const SDL_Rect& p : parts) sw = std::max(sw, p.w), sh += p.h;
+        at.clear();
+        if (sh == 0) return nullptr;
         std::vector<Uint32> sp(size_t(sw) * size_t(sh), 0);
         int y0 = 0;
-        for (const SDL_Rect& p : b.blendParts) {
-            b.stripY.push_back(y0);
+        for (const SDL_Rect& p : parts) {
+            at.push_back(y0);
             for (int y = 0; y < p.h; ++y)
                 std::copy_n(&px[size_t(p.y + y) * size_t(w) + size_t(p.x)], size_t(p.w), &sp[size_t(y0 + y) * size_t(sw)]);
             y0 += p.h;
         }
-        strip = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sw, sh);
-        if (!strip) {
-            SDL_DestroyTexture(solid);
-            return nullptr;
-        }
-        SDL_UpdateTexture(strip, nullptr, sp.data(), sw * 4);
-        SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);
+        SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, sw, sh);
+        if (t) SDL_UpdateTexture(t, nullptr, sp.data(), sw * 4);
+        return t;
+    };
+    long stripH = 0, stripW = 0;
+    for (const SDL_Rect& p : b.opaqueParts) stripH += p.h, stripW = std::max(stripW, long(p.w));
+    SDL_Texture* solid = nullptr;
+    b.solidY.clear();
+    if (stripH * stripW * 4 < long(w) * h * 3) {  // packed, at most three quarters of the block
+        solid = strip(b.opaqueParts, screenFormat_, b.solidY);
+        if (!solid && !b.opaqueParts.empty()) return nullptr;
+    } else {
+        solid = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!solid) return nullptr;
+        SDL_UpdateTexture(solid, nullptr, px.data(), w * 4);
     }
-    b.strip = strip;
-    return solid;
+    SDL_Texture* blended = strip(b.blendParts, SDL_PIXELFORMAT_ARGB8888, b.stripY);
+    if (!blended && !b.blendParts.empty()) {
+        if (solid) SDL_DestroyTexture(solid);
+        return nullptr;
+    }
+    if (solid) SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_NONE);
+    if (blended) SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
+    b.strip = blended;
+    return solid ? solid : blended;  // all see-through: the strip is the block's picture too
 }
 
 void SdlCanvas::drawBlock(const BlockDraw& b) {
@@ -1092,10 +1106,12 @@ void SdlCanvas::drawBlock(const BlockDraw& b) {
         return;
     }
     const Block& k = *b.parts;
-    SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_NONE);
-    for (const SDL_Rect& p : k.opaqueParts) {
+    if (!k.opaqueParts.empty()) SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_NONE);
+    for (size_t i = 0; i < k.opaqueParts.size(); ++i) {
+        const SDL_Rect& p = k.opaqueParts[i];
         SDL_Rect d{b.rect.x + p.x, b.rect.y + p.y, p.w, p.h};
-        SDL_RenderCopy(r_, b.baked, &p, &d);
+        SDL_Rect src = k.solidY.empty() ? p : SDL_Rect{0, k.solidY[i], p.w, p.h};
+        SDL_RenderCopy(r_, b.baked, &src, &d);
         ++stats_.copies;
     }
     if (!k.strip) SDL_SetTextureBlendMode(b.baked, SDL_BLENDMODE_BLEND);

@@ -104,6 +104,7 @@ private:
         std::vector<SDL_Rect> opaqueParts, blendParts;
         SDL_Texture* strip = nullptr;  // the see-through parts one under the other (else in `texture`)
         std::vector<int> stripY;       // where each is in it
+        std::vector<int> solidY;       // where each opaque part is in `texture`, one under the other (empty: at its place)
     };
     // How a block of cells is drawn: as one opaque picture (every cell opaque),
     // one see-through picture, cell by cell (see-through pictures overlapping
@@ -128,7 +129,8 @@ private:
         const Block* parts = nullptr;   // baked see-through: drawn in its parts
     };
     // Splits a see-through block just made (the renderer's target) into parts;
-    // on an RGB screen gives a copy of it in the screen's format to draw from.
+    // on an RGB screen gives the picture to draw its opaque parts from, in the
+    // screen's format (the strip of see-through parts when it has none).
     SDL_Texture* splitBlock(Block& b, int w, int h);
     void drawBlock(const BlockDraw& b);
     // A cell's picture as it lands on a block: its pixels, whether they are

@@ -27,8 +27,9 @@ struct ScreenOptions {
 int runOnScreen(Engine& engine, const ScreenOptions& options);
 
 // A presenter without a window: the software renderer drawing into a picture
-// of width x height pixels. Headless screenshots and tests that sample pixels use it.
-std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height);
+// of width x height pixels (`likeAWindow`: without alpha, as a desktop window's
+// are). Headless screenshots and tests that sample pixels use it.
+std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height, bool likeAWindow = false);
 
 // The user's data folder (SDL's preference path for Emberwhip), with a
 // trailing slash; "" when there is none.

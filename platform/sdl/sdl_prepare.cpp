@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -102,10 +104,16 @@ void resample(SDL_Surface* from, float x, float y, float w, float h, SDL_Surface
     }
 }
 
-// The frames of `whole` (the image rasterised at `S` pixels per unit) each
-// made at `scale` and packed in rows, one pixel apart from the next, the
-// pixel between repeating the frame's own edge.
-SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vector<SDL_Rect>& placed,
+// Where a frame's pixels are: a part of a surface (none: the frame is clear).
+struct Source {
+    SDL_Surface* from;
+    float x, y, w, h;
+};
+
+// The frames each made at the job's scale from their `source` and packed in
+// rows, one pixel apart from the next, the pixel between repeating the
+// frame's own edge.
+SDL_Surface* layOut(const std::function<Source(size_t)>& source, const RasterJob& job, std::vector<SDL_Rect>& placed,
                     std::vector<uint8_t>& empty) {
     const size_t n = job.frames.size();
     std::vector<int> tw(n), th(n);
@@ -133,9 +141,9 @@ SDL_Surface* layOut(SDL_Surface* whole, float S, const RasterJob& job, std::vect
     SDL_memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
     empty.assign(n, 1);
     for (size_t i = 0; i < n; ++i) {
-        const Rect& f = job.frames[i];
         const SDL_Rect& p = placed[i];
-        resample(whole, f.x * S, f.y * S, f.w * S, f.h * S, out, p.x, p.y, p.w, p.h);
+        const Source src = source(i);
+        if (src.from) resample(src.from, src.x, src.y, src.w, src.h, out, p.x, p.y, p.w, p.h);
         for (int j = 0; j < p.h && empty[i]; ++j)
             for (int k = 0; k < p.w && empty[i]; ++k) empty[i] = (rowOf(out, p.y + j)[p.x + k] >> 24) == 0;
         // The border: the edge pixels once more, so that a smoothed or rounded
@@ -199,7 +207,9 @@ SDL_Surface* loadSvg(const std::string& file, int width, int height) {
     }
     size_t start = 0, end = 0;
     float box[4];
-    const int bands = std::min(8, int(double(width) * height / kBandPixels));
+    // A small document is read again for each band at little cost: more of them.
+    const double perBand = text->size() < 64 * 1024 ? kBandPixels / 2 : kBandPixels;
+    const int bands = std::min(8, int(double(width) * height / perBand));
     if (bands < 2 || !rootOf(*text, start, end, box)) return svgAt(*text, width, height);
     const float scale = std::min(float(width) / box[2], float(height) / box[3]);
     const int fullW = int(box[2] * scale), fullH = int(box[3] * scale);  // as the loader makes it
@@ -238,6 +248,153 @@ SDL_Surface* loadSvg(const std::string& file, int width, int height) {
     return out;
 }
 
+// Our sheets and atlases have each frame in a group of its own at the top of
+// the document, moved to the frame's corner (`<g transform="translate(x,y)">`).
+// Such a document is cut into one small document per frame: its top-level
+// parts that are not a frame's (gradients), and that frame's groups, viewed
+// through the frame. Each is read and rasterised alone, the frames side by
+// side on several threads, and none is read for the pixels of another.
+struct FrameDocuments {
+    std::string before;                // up to the root tag, and the root tag without its size
+    std::string common;                // what every frame's document has (definitions)
+    std::vector<std::string> groups;   // per frame (empty: nothing drawn in it)
+};
+
+bool translateOf(const std::string& tag, float& x, float& y) {
+    size_t at = tag.find("transform=");
+    if (at == std::string::npos || at + 11 >= tag.size()) return false;
+    const char q = tag[at + 10];
+    size_t end = tag.find(q, at + 11);
+    if ((q != '"' && q != '\'') || end == std::string::npos) return false;
+    std::string v = tag.substr(at + 11, end - at - 11);
+    for (char& c : v)
+        if (c == ',') c = ' ';
+    x = y = 0;
+    int used = 0;
+    if (std::sscanf(v.c_str(), " translate( %f %f ) %n", &x, &y, &used) == 2 && size_t(used) == v.size()) return true;
+    used = 0;
+    y = 0;
+    return std::sscanf(v.c_str(), " translate( %f ) %n", &x, &used) == 1 && size_t(used) == v.size();
+}
+
+bool splitFrames(const std::string& text, const std::vector<Rect>& frames, FrameDocuments& out) {
+    size_t start = 0, end = 0;
+    float box[4];
+    if (!rootOf(text, start, end, box) || text[end - 1] == '/') return false;
+    // The root tag without its size: each frame's document has its own.
+    std::string root = text.substr(start, end - start);
+    for (const char* name : {" width=", " height=", " viewBox="}) {
+        size_t at = root.find(name);
+        if (at == std::string::npos) continue;
+        size_t v = at + std::strlen(name);
+        if (v >= root.size() || (root[v] != '"' && root[v] != '\'')) return false;
+        size_t close = root.find(root[v], v + 1);
+        if (close == std::string::npos) return false;
+        root.erase(at, close + 1 - at);
+    }
+    out.before = text.substr(0, start) + root;
+    out.common.clear();
+    out.groups.assign(frames.size(), {});
+    const size_t close = text.rfind("</svg>");
+    if (close == std::string::npos || close < end) return false;
+    // The top-level elements, one by one: a tag (quotes minded), its children, its end tag.
+    size_t at = end + 1;
+    while (at < close) {
+        size_t lt = text.find('<', at);
+        if (lt == std::string::npos || lt >= close) break;
+        if (text.compare(lt, 4, "<!--") == 0) {
+            size_t e = text.find("-->", lt);
+            if (e == std::string::npos) return false;
+            at = e + 3;
+            continue;
+        }
+        size_t elementStart = lt, pos = lt;
+        int depth = 0;
+        std::string firstTag;
+        do {
+            size_t t = text.find('<', pos);
+            if (t == std::string::npos || t >= close) return false;
+            if (text.compare(t, 4, "<!--") == 0) {
+                size_t e = text.find("-->", t);
+                if (e == std::string::npos) return false;
+                pos = e + 3;
+                continue;
+            }
+            size_t g = t + 1;
+            char quote = 0;
+            for (; g < text.size(); ++g) {
+                char c = text[g];
+                if (quote) quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'') quote = c;
+                else if (c == '>') break;
+            }
+            if (g >= text.size()) return false;
+            const bool closing = text[t + 1] == '/', selfClosing = text[g - 1] == '/';
+            if (firstTag.empty()) firstTag = text.substr(t, g + 1 - t);
+            if (closing) --depth;
+            else if (!selfClosing && text[t + 1] != '?' && text[t + 1] != '!') ++depth;
+            pos = g + 1;
+        } while (depth > 0);
+        const std::string element = text.substr(elementStart, pos - elementStart);
+        at = pos;
+        float x = 0, y = 0;
+        if (firstTag.compare(0, 3, "<g ") == 0 && translateOf(firstTag, x, y)) {
+            size_t f = 0;
+            while (f < frames.size() && !(std::fabs(frames[f].x - x) < 0.01f && std::fabs(frames[f].y - y) < 0.01f)) ++f;
+            if (f == frames.size()) return false;  // a group that is no frame's: not such a document
+            out.groups[f] += element;
+        } else if (firstTag.compare(0, 2, "<g") == 0 || firstTag.compare(0, 5, "<path") == 0 ||
+                   firstTag.compare(0, 5, "<rect") == 0 || firstTag.compare(0, 4, "<use") == 0) {
+            return false;  // drawing outside the frames' groups
+        } else {
+            out.common += element;
+        }
+    }
+    return std::any_of(out.groups.begin(), out.groups.end(), [](const std::string& g) { return !g.empty(); });
+}
+
+// The frames of the job each rasterised at `S` pixels per unit from its own
+// document, then laid out as `layOut` does.
+SDL_Surface* framesApart(const FrameDocuments& docs, float S, const RasterJob& job, std::vector<SDL_Rect>& placed,
+                         std::vector<uint8_t>& empty) {
+    const size_t n = job.frames.size();
+    std::vector<SDL_Surface*> made(n, nullptr);
+    std::vector<char> failed(n, 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < n;) {
+            const Rect& f = job.frames[i];
+            if (docs.groups[i].empty()) continue;
+            char tag[256];
+            std::snprintf(tag, sizeof tag, " width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\">", double(f.w),
+                          double(f.h), double(f.x), double(f.y), double(f.w), double(f.h));
+            SDL_Surface* s = svgAt(docs.before + tag + docs.common + docs.groups[i] + "</svg>",
+                                   std::max(1, int(std::lround(f.w * S))), std::max(1, int(std::lround(f.h * S))));
+            if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* a = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(s);
+                s = a;
+            }
+            made[i] = s;
+            failed[i] = !s;
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < std::min(threads, n); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    SDL_Surface* out = nullptr;
+    if (std::find(failed.begin(), failed.end(), 1) == failed.end())
+        out = layOut([&](size_t i) -> Source {
+            const Rect& f = job.frames[i];
+            return {made[i], 0, 0, f.w * S, f.h * S};
+        }, job, placed, empty);
+    for (SDL_Surface* s : made)
+        if (s) SDL_FreeSurface(s);
+    return out;
+}
+
 SDL_Surface* load(const std::string& file, bool vector, int width, int height) {
     SDL_Surface* surf = vector ? loadSvg(file, width, height) : IMG_Load(file.c_str());
     if (!surf || surf->format->format == SDL_PIXELFORMAT_ARGB8888) return surf;
@@ -260,10 +417,18 @@ Raster rasterise(const RasterJob& job) {
         for (const Rect& f : job.frames)
             aligned = aligned && whole(f.x * S) && whole(f.y * S) && whole(f.w * S) && whole(f.h * S);
         if (!aligned) S = std::max(1.f, std::ceil(job.scale - 1e-3f));
-        if (SDL_Surface* all = load(job.file, true, int(std::lround(job.imageW * S)), int(std::lround(job.imageH * S)))) {
-            r.argb = layOut(all, S, job, r.frames, r.emptyFrames);
+        FrameDocuments docs;
+        std::optional<std::string> text = readFile(job.file);
+        if (text && splitFrames(*text, job.frames, docs)) {
+            r.argb = framesApart(docs, S, job, r.frames, r.emptyFrames);
+        } else if (SDL_Surface* all = load(job.file, true, int(std::lround(job.imageW * S)), int(std::lround(job.imageH * S)))) {
+            r.argb = layOut([&](size_t i) -> Source {
+                const Rect& f = job.frames[i];
+                return {all, f.x * S, f.y * S, f.w * S, f.h * S};
+            }, job, r.frames, r.emptyFrames);
             SDL_FreeSurface(all);
         }
+        if (!r.argb && !text) IMG_SetError("cannot read %s", job.file.c_str());
     } else {
         // A large picture is looked at small first: one of a single colour
         // (a fade stretched over the screen) is kept as one pixel of it.

@@ -72,8 +72,9 @@ bool setRedrawChanges(Presenter& presenter, bool on) {
 
 Uint32 OffscreenPresenter::screenFormat() { return surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888); }
 
-OffscreenPresenter::OffscreenPresenter(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+OffscreenPresenter::OffscreenPresenter(int width, int height, Uint32 format)
+    : w_(std::max(1, width)), h_(std::max(1, height)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, format);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     fit_ = fitScreen(w_, h_);
 }
@@ -88,11 +89,12 @@ bool OffscreenPresenter::screenshot(const std::string& path) {
     return surface_ && canvas_ && IMG_SavePNG(surface_, path.c_str()) == 0;
 }
 
-std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height) {
+std::unique_ptr<Presenter> makeOffscreenPresenter(int width, int height, bool likeAWindow) {
     // Software rendering needs no video device; the hint keeps any window code
     // that SDL starts on the dummy driver and off the GPU emulation.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    auto p = std::make_unique<OffscreenPresenter>(width, height);
+    // A window on a desktop has no alpha: XRGB, where pictures are drawn in parts of two formats.
+    auto p = std::make_unique<OffscreenPresenter>(width, height, likeAWindow ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
     if (!p->ok()) return makeNullPresenter();
     return p;
 }

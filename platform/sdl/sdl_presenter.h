@@ -40,7 +40,7 @@ protected:
 
 class OffscreenPresenter : public SdlPresenterBase {
 public:
-    OffscreenPresenter(int width, int height);
+    OffscreenPresenter(int width, int height, Uint32 format);
     ~OffscreenPresenter() override;
     bool screenshot(const std::string& path) override;
     bool ok() const { return renderer_ != nullptr; }
