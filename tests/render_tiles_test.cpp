@@ -23,12 +23,13 @@ namespace {
 
 // 48 x 30 cells of wall with a hole (see-through to the layer behind), moss
 // over the wall, tall pictures that grow into the row above, and a sprite in front.
-std::string tileRoom(float cameraX, float cameraY) {
+// `sparse`: a wall of patches, as back walls are, most of each block clear.
+std::string tileRoom(float cameraX, float cameraY, bool sparse = false) {
     std::string rows;
     for (int r = 0; r < 30; ++r) {
         std::string row(48, '#');
         for (int c = 0; c < 48; ++c) {
-            if (r >= 6 && r < 14 && c >= 20 && c < 27) row[size_t(c)] = ' ';
+            if ((r >= 6 && r < 14 && c >= 20 && c < 27) || (sparse && (r / 3 + c / 3) % 4 != 0)) row[size_t(c)] = ' ';
             else if ((r * 7 + c * 3) % 97 == 0) row[size_t(c)] = 'm';
             else if ((r + c) % 5 == 0) row[size_t(c)] = 'd';
             else if (r % 9 == 4 && c % 13 == 2) row[size_t(c)] = 'T';
@@ -76,10 +77,12 @@ TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
         int width, height;
         float cameraX, cameraY;
         bool window = false;  // no alpha on the screen: see-through blocks drawn from two pictures
+        bool sparse = false;
     } cases[] = {
         {1280, 720, 320, 180},          // whole units
         {1280, 720, 331.37f, 203.81f},  // between pixels, the hole in view
         {1280, 720, 331.37f, 203.81f, true},
+        {1280, 720, 320, 180, true, true},
         {1280, 720, 150.25f, 120.5f},   // on half pixels
         {1920, 1080, 333.3f, 190.7f},   // 3 pixels per unit
         {1920, 1080, 333.3f, 190.7f, true},
@@ -87,10 +90,10 @@ TEST(RenderTiles, BlocksDrawTheSamePixelsAsCellByCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " camera " + std::to_string(c.cameraX) +
-                     ", " + std::to_string(c.cameraY) + (c.window ? " like a window" : ""));
+                     ", " + std::to_string(c.cameraY) + (c.window ? " like a window" : "") + (c.sparse ? " sparse" : ""));
         test::RenderWorld w;
         w.engine().setPresenter(makeOffscreenPresenter(c.width, c.height, c.window));
-        ASSERT_TRUE(w.room(tileRoom(c.cameraX, c.cameraY)));
+        ASSERT_TRUE(w.room(tileRoom(c.cameraX, c.cameraY, c.sparse)));
         w.h.step(1);  // the canvas exists after the first frame
         Image one = draw(w, false), blocks = draw(w, true);
         EXPECT_GT(lastDrawStats(w.engine().presenter()).bakedBlocks, 0);
