@@ -35,6 +35,7 @@ Sequence Fading::DoFadeIn() {
 }
 
 Sequence Fading::LoadNextLevel() {
+    engine().expectRoom(nextLevelName);
     co_await wait(0.5);
     engine().loadRoom(nextLevelName);
 }

@@ -32,6 +32,7 @@ void GateBehavior::onTriggerEnter(GameObject& other) {
 }
 
 Sequence GateBehavior::pass() {
+    if (!nextLevelName.empty()) engine().expectRoom(nextLevelName);
     GameObject* canvas = find("LocalFadeCanvas");
     if (LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr) {
         fade->showPanel();

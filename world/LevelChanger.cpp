@@ -24,6 +24,7 @@ Sequence LevelChanger::changeLevel(std::string room) {
                              "\" to change to; staying here");
         co_return;
     }
+    engine().expectRoom(room);
     GameObject* canvas = find("LocalFadeCanvas");
     if (LocalFadeEffect* fade = canvas ? canvas->get<LocalFadeEffect>() : nullptr) {
         fade->showPanel();

@@ -54,6 +54,7 @@ Sequence LocalFadeEffect::DoFadeIn(std::string room) {
 }
 
 Sequence LocalFadeEffect::LoadNextLevel(std::string room) {
+    engine().expectRoom(room);
     co_await wait(1.0);
     engine().loadRoom(room);
 }

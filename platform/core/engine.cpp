@@ -104,6 +104,7 @@ bool Engine::loadRoomNow(const std::string& name) {
         scene_.clearRoom();
         physics_->takeEvents();
         currentRoom_ = *rooms_->resolve(next);
+        expectedRoom_.clear();
         const uint64_t requestsBefore = loadRequests_;
         built = rooms_->build(label, *room, *this);
         if (loadRequests_ == requestsBefore || !pendingRoom_) return built;

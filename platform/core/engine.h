@@ -82,6 +82,10 @@ public:
     bool loadRoomNow(const std::string& name);
     const std::string& currentRoom() const { return currentRoom_; }
     bool roomPending() const { return pendingRoom_.has_value(); }
+    // The room a transition under way will load (a gate's fade has begun):
+    // its pictures are prepared meanwhile. Cleared when a room loads.
+    void expectRoom(const std::string& name) { expectedRoom_ = name; }
+    const std::string& expectedRoom() const { return expectedRoom_; }
 
     // One frame. `realDelta` is ignored in headless mode (1/60 s).
     void frame(const RawInput& raw, float realDelta = 1.f / 60.f);
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<Achievements> achievements_;
     Scene scene_;  // last: its objects end before the services they use
     std::optional<std::string> pendingRoom_;
+    std::string expectedRoom_;
     uint64_t loadRequests_ = 0;  // rooms asked for so far
     uint64_t physicsSteps_ = 0;  // world steps so far
     std::vector<GameObject*> bodies_;  // objects with a body, this frame

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -367,6 +368,39 @@ void SdlCanvas::makeAhead(const Frame& frame) {
             continue;
         laterJobs_.push_back(jobFor(*c.picture, scale));
         laterAt_ = frame_ + 10;  // after the room's first frames, which come first
+    }
+}
+
+void SdlCanvas::keepOnly(const std::vector<const Picture*>& pics) {
+    std::set<std::string> keys, images;
+    for (const Picture* pic : pics)
+        if (pic) keys.insert(imageKey(*pic)), images.insert(pic->image);
+    bool backGone = false;
+    auto idle = [&](uint64_t used) { return used + 2 < frame_; };
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        auto& list = it->second;
+        if (!keys.count(it->first))
+            std::erase_if(list, [&](std::unique_ptr<Tex>& t) {
+                if (!idle(t->used)) return false;
+                backGone = backGone || std::find(backdropTextures_.begin(), backdropTextures_.end(), t.get()) != backdropTextures_.end();
+                SDL_DestroyTexture(t->texture);
+                return true;
+            });
+        it = list.empty() ? textures_.erase(it) : std::next(it);
+    }
+    for (auto* copies : {&tinted_, &mirrored_})
+        for (auto it = copies->begin(); it != copies->end();) {
+            if (images.count(it->second.image) || !idle(it->second.used)) {
+                ++it;
+                continue;
+            }
+            backGone = backGone || std::find(backdropTextures_.begin(), backdropTextures_.end(), &it->second) != backdropTextures_.end();
+            SDL_DestroyTexture(it->second.texture);
+            it = copies->erase(it);
+        }
+    if (backGone) {  // the still back was drawn with some of them: made again when it is wanted
+        backdropTextures_.clear();
+        backdropKey_ = 0;
     }
 }
 
@@ -1843,13 +1877,24 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
         cmdClip_ = {0, 0, 0, 0};
     }
     limit_ = {0, 0, 0, 0};
-    if (changesOnly)  // the tiles in view did not change and stay in view, drawn this time or not
+    if (changesOnly) {
+        // What the last frame drew and this one left as it was is still on
+        // the screen: in use, drawn this time or not.
+        auto stays = [&](uint64_t& used) {
+            if (used + 1 >= frame_) used = frame_;
+        };
         for (auto& [grid, cache] : grids_)
             if (cache.used + 1 >= frame_) {
                 cache.used = frame_;
-                for (auto& [k, b] : cache.blocks)
-                    if (b.used + 1 >= frame_) b.used = frame_;
+                for (auto& [k, b] : cache.blocks) stays(b.used);
             }
+        for (auto& [k, list] : textures_)
+            for (auto& t : list) stays(t->used);
+        for (auto* copies : {&tinted_, &mirrored_})
+            for (auto& [k, t] : *copies) stays(t.used);
+        for (auto& [k, t] : texts_) stays(t.used);
+        for (auto& [k, t] : streamed_) stays(t.tex.used);
+    }
     drawn_.swap(drawing_);
     drawing_.clear();
     makeAhead(frame);

@@ -46,6 +46,9 @@ public:
     // to), rasterised on a worker thread for `pixelsPerUnit`; what was asked
     // before and is not in the list is let go.
     void prepare(const std::vector<const Picture*>& pictures, float pixelsPerUnit);
+    // Lets go of the pictures that are not in the list and were not drawn in
+    // the last frames (the room before's).
+    void keepOnly(const std::vector<const Picture*>& pictures);
     // Pixels per unit of the world in the last frame.
     float worldPixelsPerUnit() const { return worldScale_; }
     // Tile grids drawn from pictures of whole blocks of cells (the default) or

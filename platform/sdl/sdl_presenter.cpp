@@ -27,22 +27,37 @@ void SdlPresenterBase::render(Engine& engine) {
 }
 
 void SdlPresenterBase::prepareRoomsAhead(Engine& engine) {
-    // A few frames into a room (its own first frames come first), the rooms
-    // it leads to are read and their pictures rasterised on the side.
     if (engine.currentRoom() != room_) {
         room_ = engine.currentRoom();
         framesInRoom_ = 0;
+        prepared_.clear();
     }
-    if (++framesInRoom_ != 10) return;
-#ifdef __GLIBC__
-    // The old room's pictures are gone by now: give their memory back.
-    malloc_trim(0);
-#endif
-    std::vector<const Picture*> pics;
-    for (const std::string& next : roomsNamedBy(engine, room_))
-        for (const std::string& name : picturesOfRoom(engine, next))
+    auto picturesOf = [&](const std::string& room) {
+        std::vector<const Picture*> pics;
+        for (const std::string& name : picturesOfRoom(engine, room))
             if (const Picture* p = canvas_->pictures().find(name)) pics.push_back(p);
-    canvas_->prepare(pics, canvas_->worldPixelsPerUnit());
+        return pics;
+    };
+    // A few frames into a room (its own first frames come first), what the
+    // last room left is let go, and the pictures of this room that did not
+    // show yet (an enemy's death, a pickup's banner) are rasterised on the
+    // side, so that they come without a hitch.
+    if (++framesInRoom_ == 10) {
+        std::vector<const Picture*> pics = picturesOf(room_);
+        canvas_->keepOnly(pics);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        canvas_->prepare(pics, canvas_->worldPixelsPerUnit());
+    }
+    // A gate's fade has begun: the next room's pictures, while it covers the screen.
+    const std::string& next = engine.expectedRoom();
+    if (!next.empty() && next != prepared_ && framesInRoom_ >= 10) {
+        prepared_ = next;
+        std::vector<const Picture*> pics = picturesOf(room_), more = picturesOf(next);
+        pics.insert(pics.end(), more.begin(), more.end());
+        canvas_->prepare(pics, canvas_->worldPixelsPerUnit());
+    }
 }
 
 void SdlPresenterBase::redraw() {

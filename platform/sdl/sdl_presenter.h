@@ -36,6 +36,7 @@ protected:
     Frame frame_;
     std::string room_;       // the room of the last frame
     int framesInRoom_ = 0;
+    std::string prepared_;   // the expected room whose pictures were asked for
 };
 
 class OffscreenPresenter : public SdlPresenterBase {
