@@ -117,6 +117,19 @@ def document(width, height, body, defs=""):
             f'viewBox="0 0 {n(width)} {n(height)}">{d}{body}</svg>\n')
 
 
+def band(doc, top, height):
+    """The rows [top, top + height) of a document, as a document of that
+    height: a layer that stays level with the screen shows no more of itself
+    than the camera's height, and the rest would be pixels kept for nothing."""
+    start = doc.index("<svg")
+    end = doc.index(">", start)
+    tag = doc[start:end]
+    width = float(tag.split('width="')[1].split('"')[0])
+    tag = tag.split(' height="')[0] + tag[tag.index('"', tag.index(' height="') + 9) + 1:]
+    tag = tag.split(' viewBox="')[0] + tag[tag.index('"', tag.index(' viewBox="') + 10) + 1:]
+    return doc[:start] + tag + f' height="{n(height)}" viewBox="0 {n(top)} {n(width)} {n(height)}"' + doc[end:]
+
+
 def stacked(back, front, width, height, front_opacity=None):
     """One picture of two documents, `front` laid over `back` (their defs
     joined): a parallax pair drawn as one opaque copy a frame."""

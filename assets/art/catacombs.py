@@ -10,7 +10,7 @@ mass however the tiles are put together.
 """
 import math
 
-from svg import (stacked, Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, mix, n, path, poly,
+from svg import (band, stacked, Atlas, PAL, INK, anim, circle, document, ellipse, g, line, linear_gradient, mix, n, path, poly,
                  polyline, radial_gradient, rect, rng, shade, sheet, translate, write)
 
 T = 16
@@ -370,6 +370,13 @@ def red_block(worn=False):
 # --- parallax layers: 640 x 360, tile horizontally --------------------------
 
 W, H = 640, 360
+# What a room's camera (120 units up and down) shows of a layer that stays
+# level with the screen: the rooms' backdrops are made of that band alone.
+SHOWN = 240
+
+
+def shown(doc):
+    return band(doc, (H - SHOWN) / 2, SHOWN)
 
 
 def wrap(x, w, fn):
@@ -436,7 +443,7 @@ def deep_layer(c):
     layer's arches, niches and floor laid on it, so it is one plain copy a frame
     however it scrolls (a see-through layer the size of the screen is the
     dearest thing the software renderer draws)."""
-    return stacked(far_layer(c), mid_layer(c, piers=False), W, H, front_opacity=0.85)
+    return shown(stacked(far_layer(c), mid_layer(c, piers=False), W, H, front_opacity=0.85))
 
 
 def pier(c, w=32):
@@ -446,7 +453,7 @@ def pier(c, w=32):
     col, lit = c["mid"], shade(c["mid"], 0.12)
     b = [rect(0, 0, w, H, fill=col), rect(0, 0, 5, H, fill=lit), rect(w - 4, 0, 4, H, fill=shade(col, -0.3)),
          rect(0, 52, w, 8, fill=lit), rect(0, 300, w, 12, fill=lit), rect(0, 312, w, 48, fill=shade(col, -0.1))]
-    return document(w, H, "".join(b))
+    return shown(document(w, H, "".join(b)))
 
 
 def near_layer(c):

@@ -21,7 +21,7 @@ from svg import (stacked, Atlas, PAL, INK, anim, circle, document, g, line, line
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catacombs import SOLID_TILES, T, W, H, block_tile, ragged, stones, wrap  # noqa: E402
+from catacombs import SOLID_TILES, T, W, H, shown, block_tile, ragged, stones, wrap  # noqa: E402
 from light import glow, vignette_side  # noqa: E402
 
 SEED = 23
@@ -376,7 +376,7 @@ def mid_layer(c):
 def deep_layer(c):
     """The rooms' backdrop in one opaque picture: the far vault with the mid
     layer's piers, arches and shores laid on it, one plain copy a frame."""
-    return stacked(far_layer(c), mid_layer(c), W, H)
+    return shown(stacked(far_layer(c), mid_layer(c), W, H))
 
 
 def build(art_dir):

@@ -18,7 +18,7 @@ from svg import (stacked, Atlas, PAL, INK, circle, document, g, line, linear_gra
 # the catacomb recipe lives next to this one; share its masonry and its tile names
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from catacombs import (SOLID_TILES, T, W, H, backwall_edges, block_tile, check_values, muted, platform, stones,  # noqa: E402
+from catacombs import (SOLID_TILES, T, W, H, shown, backwall_edges, block_tile, check_values, muted, platform, stones,  # noqa: E402
                        wrap)
 
 SEED = 11
@@ -389,7 +389,7 @@ def near_layer(c):
 def deep_layer(c):
     """The rooms' backdrop in one opaque picture: the far tunnels with the mid
     layer's piers, arches and pipes laid on them, one plain copy a frame."""
-    return stacked(far_layer(c), mid_layer(c), W, H)
+    return shown(stacked(far_layer(c), mid_layer(c), W, H))
 
 
 def build(art_dir):
