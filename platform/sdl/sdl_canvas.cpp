@@ -191,6 +191,7 @@ SdlCanvas::Tex* SdlCanvas::finish(Raster& raster, const PicturePreparer::Job& jo
     if (raster.frames.size() == job.frames.size()) {
         t->frames = job.frames;
         t->framePixels = std::move(raster.frames);
+        t->frameWithin = std::move(raster.within);
         t->emptyFrames = std::move(raster.emptyFrames);
     }
     return t;
@@ -202,18 +203,37 @@ int SdlCanvas::Tex::frameIndex(const Rect& frame) const {
     return -1;
 }
 
-SDL_Rect SdlCanvas::Tex::pixels(const Rect& frame, const Rect& src) const {
+SdlCanvas::Tex::Cut SdlCanvas::Tex::pixels(const Rect& frame, const Rect& src) const {
+    Cut c;
     int i = frameIndex(frame);
-    if (i < 0)
-        return {int(std::lround(src.x * sx)), int(std::lround(src.y * sy)), std::max(1, int(std::lround(src.w * sx))),
+    if (i < 0) {
+        c.px = {int(std::lround(src.x * sx)), int(std::lround(src.y * sy)), std::max(1, int(std::lround(src.w * sx))),
                 std::max(1, int(std::lround(src.h * sy)))};
+        return c;
+    }
     const Rect& f = frames[size_t(i)];
     const SDL_Rect& p = framePixels[size_t(i)];
-    if (src == f) return p;
-    const float kx = float(p.w) / f.w, ky = float(p.h) / f.h;
-    int x0 = p.x + int(std::lround((src.x - f.x) * kx)), y0 = p.y + int(std::lround((src.y - f.y) * ky));
-    int x1 = p.x + int(std::lround((src.x + src.w - f.x) * kx)), y1 = p.y + int(std::lround((src.y + src.h - f.y) * ky));
-    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    const SDL_Rect in = size_t(i) < frameWithin.size() ? frameWithin[size_t(i)] : SDL_Rect{0, 0, p.w, p.h};
+    // `src` in the pixels of the frame's whole box, then the part of it kept.
+    const float kx = float(in.w) / f.w, ky = float(in.h) / f.h;
+    float bx0 = 0, by0 = 0, bx1 = float(in.w), by1 = float(in.h);
+    if (!(src == f)) {
+        bx0 = (src.x - f.x) * kx, by0 = (src.y - f.y) * ky;
+        bx1 = (src.x + src.w - f.x) * kx, by1 = (src.y + src.h - f.y) * ky;
+    }
+    const float cx0 = std::max(bx0, float(in.x)), cy0 = std::max(by0, float(in.y));
+    const float cx1 = std::min(bx1, float(in.x + p.w)), cy1 = std::min(by1, float(in.y + p.h));
+    if (cx1 <= cx0 || cy1 <= cy0 || bx1 <= bx0 || by1 <= by0) {
+        c.none = true;
+        c.px = {p.x, p.y, 1, 1};
+        return c;
+    }
+    const int x0 = p.x + int(std::lround(cx0 - float(in.x))), y0 = p.y + int(std::lround(cy0 - float(in.y)));
+    const int x1 = p.x + int(std::lround(cx1 - float(in.x))), y1 = p.y + int(std::lround(cy1 - float(in.y)));
+    c.px = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    c.x0 = (cx0 - bx0) / (bx1 - bx0), c.x1 = (cx1 - bx0) / (bx1 - bx0);
+    c.y0 = (cy0 - by0) / (by1 - by0), c.y1 = (cy1 - by0) / (by1 - by0);
+    return c;
 }
 
 SDL_FPoint SdlCanvas::Tex::texel(const Rect& frame, Vec2 uv) const {
@@ -221,7 +241,14 @@ SDL_FPoint SdlCanvas::Tex::texel(const Rect& frame, Vec2 uv) const {
     if (i < 0) return {uv.x * sx / float(w), uv.y * sy / float(h)};
     const Rect& f = frames[size_t(i)];
     const SDL_Rect& p = framePixels[size_t(i)];
-    return {(float(p.x) + (uv.x - f.x) * float(p.w) / f.w) / float(w), (float(p.y) + (uv.y - f.y) * float(p.h) / f.h) / float(h)};
+    const SDL_Rect in = size_t(i) < frameWithin.size() ? frameWithin[size_t(i)] : SDL_Rect{0, 0, p.w, p.h};
+    return {(float(p.x - in.x) + (uv.x - f.x) * float(in.w) / f.w) / float(w),
+            (float(p.y - in.y) + (uv.y - f.y) * float(in.h) / f.h) / float(h)};
+}
+
+bool SdlCanvas::opaqueWhole(const Tex& t, const Picture& pic) {
+    const Tex::Cut cut = t.pixels(pic.src, pic.src);
+    return !cut.none && cut.whole() && t.opaqueIn(cut.px);
 }
 
 SdlCanvas::Tex* SdlCanvas::texture(const Picture& pic, float ppu) {
@@ -770,18 +797,28 @@ void SdlCanvas::drawCmd(const DrawCmd& c, float ox, float oy, float scale) {
                 SDL_RenderFillRectF(r_, &d);
                 break;
             }
-            SDL_Rect src = t->pixels(c.picture ? c.picture->src : c.src, c.src);
+            const Tex::Cut cut = t->pixels(c.picture ? c.picture->src : c.src, c.src);
+            if (cut.none) {  // nothing of it shows
+                ++stats_.hidden;
+                break;
+            }
+            SDL_Rect src = cut.px;
             // Edges on whole pixels, so tiles side by side meet without seams.
             float x0 = std::round(ox + c.pos.x * scale), y0 = std::round(oy + c.pos.y * scale);
             float x1 = std::round(ox + (c.pos.x + c.size.x) * scale), y1 = std::round(oy + (c.pos.y + c.size.y) * scale);
-            SDL_FRect dst{x0, y0, std::max(1.f, x1 - x0), std::max(1.f, y1 - y0)};
+            // The part of the rectangle what is kept of the picture covers (mirrored as it is drawn).
+            const float cx0 = c.flipX ? 1 - cut.x1 : cut.x0, cx1 = c.flipX ? 1 - cut.x0 : cut.x1;
+            const float cy0 = c.flipY ? 1 - cut.y1 : cut.y0, cy1 = c.flipY ? 1 - cut.y0 : cut.y1;
+            const float X0 = x0 + std::round(cx0 * (x1 - x0)), X1 = x0 + std::round(cx1 * (x1 - x0));
+            const float Y0 = y0 + std::round(cy0 * (y1 - y0)), Y1 = y0 + std::round(cy1 * (y1 - y0));
+            SDL_FRect dst{X0, Y0, std::max(1.f, X1 - X0), std::max(1.f, Y1 - Y0)};
             // A pixel more or less than the picture is a rounding, not a size:
             // copied 1:1 (a stretch makes a scratch copy of the whole picture).
             if (std::fabs(dst.w - float(src.w)) <= 1 && std::fabs(dst.h - float(src.h)) <= 1) {
                 dst.w = float(src.w);
                 dst.h = float(src.h);
             }
-            SDL_FPoint centre{c.center.x * scale + (ox + c.pos.x * scale - x0), c.center.y * scale + (oy + c.pos.y * scale - y0)};
+            SDL_FPoint centre{c.center.x * scale + (ox + c.pos.x * scale - X0), c.center.y * scale + (oy + c.pos.y * scale - Y0)};
             ++stats_.copies;
             bool flipX = c.flipX;
             if (software_ && c.picture && flipX && c.angle == 0 && t->readable)
@@ -954,11 +991,18 @@ void SdlCanvas::drawCells(const TileGrid& g, float gx, float gy, float ppu, int 
             Tex* t = textureFor(*pic, want);
             if (cells) {  // only looked at; a picture not made yet at its size makes the block wait
                 bool ready = t && (!pic->vector || std::fabs(t->scale - std::max(0.25f, std::round(want * 1000) / 1000)) < 0.0005f);
-                cells->push_back({intersect(d, clip), ready && (t->opaque || t->opaqueIn(t->pixels(pic->src, pic->src))), ready});
+                cells->push_back({intersect(d, clip), ready && (t->opaque || opaqueWhole(*t, *pic)), ready});
                 continue;
             }
             if (!t) continue;
-            SDL_Rect src = t->pixels(pic->src, pic->src);
+            const Tex::Cut cut = t->pixels(pic->src, pic->src);
+            if (cut.none) continue;
+            SDL_Rect src = cut.px;
+            if (!cut.whole()) {  // what is kept of the picture, where it falls in the cell's box
+                const int X0 = int(x0 + std::round(cut.x0 * (x1 - x0))), X1 = int(x0 + std::round(cut.x1 * (x1 - x0)));
+                const int Y0 = int(y0 + std::round(cut.y0 * (y1 - y0))), Y1 = int(y0 + std::round(cut.y1 * (y1 - y0)));
+                d = {X0, Y0, std::max(1, X1 - X0), std::max(1, Y1 - Y0)};
+            }
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, 255);
             SDL_SetTextureBlendMode(t->texture, t->opaque || copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -1009,7 +1053,7 @@ SdlCanvas::BlockKind SdlCanvas::blockKind(const TileGrid& g, GridCache* cache, f
         if (known != cache->pictureOpaque.end()) return known->second;
         const Picture* pic = pictures_.find(ref->path);
         Tex* t = pic && pic->src.w > 0 ? textureFor(*pic, pic->size.x * ppu / pic->src.w) : nullptr;
-        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize && t->opaqueIn(t->pixels(pic->src, pic->src));
+        bool o = t && pic->size.x >= g.tileSize && pic->size.y >= g.tileSize && opaqueWhole(*t, *pic);
         return cache->pictureOpaque[ref] = o;
     };
     bool opaque = true;

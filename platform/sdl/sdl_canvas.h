@@ -83,12 +83,21 @@ private:
         int clearStride = 0;            // words per row
         // A framed image: its frames (image units) and where each lies in the pixels.
         std::vector<Rect> frames;
-        std::vector<SDL_Rect> framePixels;
+        std::vector<SDL_Rect> framePixels;  // what shows of each frame
+        std::vector<SDL_Rect> frameWithin;  // where that is in the frame's whole box, and the box's size
         std::vector<uint8_t> emptyFrames;  // 1: a frame with nothing to show, not drawn
         // Whether every pixel of the rectangle is opaque.
         bool opaqueIn(const SDL_Rect& r) const;
-        // The pixels of `src` (image units) inside the picture's own `frame`.
-        SDL_Rect pixels(const Rect& frame, const Rect& src) const;
+        // The pixels of `src` (image units) inside the picture's own `frame`,
+        // and the part of `src` they fill (fractions of it across and down):
+        // a frame is kept cut to what shows of it.
+        struct Cut {
+            SDL_Rect px;
+            float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+            bool none = false;  // nothing of `src` shows
+            bool whole() const { return x0 == 0 && y0 == 0 && x1 == 1 && y1 == 1; }
+        };
+        Cut pixels(const Rect& frame, const Rect& src) const;
         // A point of the image (image units) inside `frame`, as a fraction of the texture.
         SDL_FPoint texel(const Rect& frame, Vec2 uv) const;
         int frameIndex(const Rect& frame) const;
@@ -147,6 +156,8 @@ private:
                         bool& settled);
 
     Tex* texture(const Picture& pic, float pixelsPerUnit);
+    // Whether the picture's every pixel is opaque, over the whole of its box.
+    static bool opaqueWhole(const Tex& t, const Picture& pic);
     void rasteriseAhead(const Frame& frame, float scale);
     // Vector art for the size it is drawn at: the exact size once it held for
     // two frames (or nothing else was there), the nearest rasterised size meanwhile.

@@ -110,42 +110,72 @@ struct Source {
     float x, y, w, h;
 };
 
-// The frames each made at the job's scale from their `source` and packed in
-// rows, one pixel apart from the next, the pixel between repeating the
-// frame's own edge.
+// The frames each made at the job's scale from their `source`, cut to what
+// shows of them (with a clear pixel round it) and packed in rows, one pixel
+// apart from the next, the pixel between repeating the frame's own edge.
+// `placed`: where each frame's part is in the pixels; `within`: where that
+// part is in the frame's whole box, and the box's size.
 SDL_Surface* layOut(const std::function<Source(size_t)>& source, const RasterJob& job, std::vector<SDL_Rect>& placed,
-                    std::vector<uint8_t>& empty) {
+                    std::vector<SDL_Rect>& within, std::vector<uint8_t>& empty) {
     const size_t n = job.frames.size();
-    std::vector<int> tw(n), th(n);
+    std::vector<SDL_Surface*> made(n, nullptr);
+    within.assign(n, SDL_Rect{});
+    empty.assign(n, 1);
+    auto freeAll = [&] {
+        for (SDL_Surface* s : made)
+            if (s) SDL_FreeSurface(s);
+    };
     double area = 0;
     int widest = 1;
+    std::vector<SDL_Rect> part(n);
     for (size_t i = 0; i < n; ++i) {
-        tw[i] = std::max(1, int(std::lround(job.frames[i].w * job.scale)));
-        th[i] = std::max(1, int(std::lround(job.frames[i].h * job.scale)));
-        area += double(tw[i] + 2) * double(th[i] + 2);
-        widest = std::max(widest, tw[i] + 2);
+        const int tw = std::max(1, int(std::lround(job.frames[i].w * job.scale)));
+        const int th = std::max(1, int(std::lround(job.frames[i].h * job.scale)));
+        made[i] = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!made[i]) {
+            freeAll();
+            return nullptr;
+        }
+        SDL_memset(made[i]->pixels, 0, size_t(made[i]->pitch) * size_t(th));
+        const Source src = source(i);
+        if (src.from) resample(src.from, src.x, src.y, src.w, src.h, made[i], 0, 0, tw, th);
+        int x0 = tw, y0 = th, x1 = -1, y1 = -1;
+        for (int j = 0; j < th; ++j) {
+            const Uint32* row = rowOf(made[i], j);
+            for (int k = 0; k < tw; ++k)
+                if (row[k] >> 24) x0 = std::min(x0, k), x1 = std::max(x1, k), y0 = std::min(y0, j), y1 = std::max(y1, j);
+        }
+        empty[i] = x1 < 0;
+        // What shows and a clear pixel round it (a smoothed sample at its edge
+        // finds clear there, as it would in the whole frame); a clear frame keeps one pixel.
+        part[i] = empty[i] ? SDL_Rect{0, 0, 1, 1}
+                           : SDL_Rect{std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(tw, x1 + 2) - std::max(0, x0 - 1),
+                                      std::min(th, y1 + 2) - std::max(0, y0 - 1)};
+        within[i] = {part[i].x, part[i].y, tw, th};
+        area += double(part[i].w + 2) * double(part[i].h + 2);
+        widest = std::max(widest, part[i].w + 2);
     }
     // Shelves of frames in the order the image has them; rows about as long as the image is wide.
     const int limit = std::max(widest, std::max(int(std::lround(job.imageW * job.scale)), int(std::sqrt(area))));
     placed.assign(n, SDL_Rect{});
     int x = 0, y = 0, shelf = 0, width = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (x + tw[i] + 2 > limit) x = 0, y += shelf, shelf = 0;
-        placed[i] = {x + 1, y + 1, tw[i], th[i]};
-        x += tw[i] + 2;
-        shelf = std::max(shelf, th[i] + 2);
+        if (x + part[i].w + 2 > limit) x = 0, y += shelf, shelf = 0;
+        placed[i] = {x + 1, y + 1, part[i].w, part[i].h};
+        x += part[i].w + 2;
+        shelf = std::max(shelf, part[i].h + 2);
         width = std::max(width, x);
     }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, y + shelf), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
+    if (!out) {
+        freeAll();
+        return nullptr;
+    }
     SDL_memset(out->pixels, 0, size_t(out->pitch) * size_t(out->h));
-    empty.assign(n, 1);
     for (size_t i = 0; i < n; ++i) {
         const SDL_Rect& p = placed[i];
-        const Source src = source(i);
-        if (src.from) resample(src.from, src.x, src.y, src.w, src.h, out, p.x, p.y, p.w, p.h);
-        for (int j = 0; j < p.h && empty[i]; ++j)
-            for (int k = 0; k < p.w && empty[i]; ++k) empty[i] = (rowOf(out, p.y + j)[p.x + k] >> 24) == 0;
+        for (int j = 0; j < p.h; ++j)
+            std::memcpy(rowOf(out, p.y + j) + p.x, rowOf(made[i], part[i].y + j) + part[i].x, size_t(p.w) * 4);
         // The border: the edge pixels once more, so that a smoothed or rounded
         // sample at the edge finds the frame's own colour.
         for (int j = 0; j < p.h; ++j) {
@@ -156,6 +186,7 @@ SDL_Surface* layOut(const std::function<Source(size_t)>& source, const RasterJob
         std::memcpy(rowOf(out, p.y - 1) + p.x - 1, rowOf(out, p.y) + p.x - 1, size_t(p.w + 2) * 4);
         std::memcpy(rowOf(out, p.y + p.h) + p.x - 1, rowOf(out, p.y + p.h - 1) + p.x - 1, size_t(p.w + 2) * 4);
     }
+    freeAll();
     return out;
 }
 
@@ -356,7 +387,7 @@ bool splitFrames(const std::string& text, const std::vector<Rect>& frames, Frame
 // The frames of the job each rasterised at `S` pixels per unit from its own
 // document, then laid out as `layOut` does.
 SDL_Surface* framesApart(const FrameDocuments& docs, float S, const RasterJob& job, std::vector<SDL_Rect>& placed,
-                         std::vector<uint8_t>& empty) {
+                         std::vector<SDL_Rect>& within, std::vector<uint8_t>& empty) {
     const size_t n = job.frames.size();
     std::vector<SDL_Surface*> made(n, nullptr);
     std::vector<char> failed(n, 0);
@@ -389,7 +420,7 @@ SDL_Surface* framesApart(const FrameDocuments& docs, float S, const RasterJob& j
         out = layOut([&](size_t i) -> Source {
             const Rect& f = job.frames[i];
             return {made[i], 0, 0, f.w * S, f.h * S};
-        }, job, placed, empty);
+        }, job, placed, within, empty);
     for (SDL_Surface* s : made)
         if (s) SDL_FreeSurface(s);
     return out;
@@ -420,12 +451,12 @@ Raster rasterise(const RasterJob& job) {
         FrameDocuments docs;
         std::optional<std::string> text = readFile(job.file);
         if (text && splitFrames(*text, job.frames, docs)) {
-            r.argb = framesApart(docs, S, job, r.frames, r.emptyFrames);
+            r.argb = framesApart(docs, S, job, r.frames, r.within, r.emptyFrames);
         } else if (SDL_Surface* all = load(job.file, true, int(std::lround(job.imageW * S)), int(std::lround(job.imageH * S)))) {
             r.argb = layOut([&](size_t i) -> Source {
                 const Rect& f = job.frames[i];
                 return {all, f.x * S, f.y * S, f.w * S, f.h * S};
-            }, job, r.frames, r.emptyFrames);
+            }, job, r.frames, r.within, r.emptyFrames);
             SDL_FreeSurface(all);
         }
         if (!r.argb && !text) IMG_SetError("cannot read %s", job.file.c_str());

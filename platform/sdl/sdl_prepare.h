@@ -25,7 +25,8 @@ struct Raster {
     int clearStride = 0;            // words per row
     bool opaque = false;
     std::string error;              // why there is no surface
-    std::vector<SDL_Rect> frames;   // where each frame of the job lies in the pixels (empty: the whole image)
+    std::vector<SDL_Rect> frames;   // where what shows of each frame of the job lies in the pixels (empty: the whole image)
+    std::vector<SDL_Rect> within;   // where that is in the frame's whole box (x, y), and the box's size (w, h)
     std::vector<uint8_t> emptyFrames;  // 1 for a frame with no pixel that shows
     bool flat = false;              // a large picture of one colour all over (a fade): one pixel of it
 };
@@ -40,8 +41,9 @@ struct RasterJob {
     std::string image;
     float imageW = 0, imageH = 0, scale = 1;
     // Frames of the image (image units): each is made round(w * scale) x
-    // round(h * scale) pixels from its own part of the image alone, with a
-    // border of one pixel repeating its edge, and they are packed side by side.
+    // round(h * scale) pixels from its own part of the image alone, cut to
+    // what shows of it, with a border of one pixel repeating its edge, and
+    // they are packed side by side.
     std::vector<Rect> frames;
 };
 
