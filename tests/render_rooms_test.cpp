@@ -1,6 +1,6 @@
-// What a room will need on screen, read from the room files: the rooms its
-// gates lead to, and the pictures of a room with its tileset, prefabs and
-// animations (the presenter rasterises them ahead of the room change).
+// What a room will need on screen, read from the room files: the pictures
+// of a room with its tileset, prefabs and animations (the presenter
+// rasterises them ahead of the room change).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,14 +17,9 @@ bool has(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-TEST(RenderRooms, TheRoomsAheadAndThePicturesTheyUse) {
+TEST(RenderRooms, ThePicturesARoomUses) {
     Harness h(Harness::Options{}, game::registerGameTypes);
     h.engine().log().quiet = true;
-    std::vector<std::string> next = roomsNamedBy(h.engine(), "SCENE_11");
-    for (const char* room : {"scene_10", "scene_1", "scene_12"}) EXPECT_TRUE(has(next, room)) << room;
-    EXPECT_FALSE(has(next, "scene_11")) << "not the room itself";
-    EXPECT_EQ(std::count(next.begin(), next.end(), "scene_12"), 1);
-
     std::vector<std::string> pics = picturesOfRoom(h.engine(), "scene_12");
     for (const char* pic : {"art/props/gate_sewers.svg",        // the room's own
                             "art/sewers.svg#wall",              // its tileset
@@ -33,7 +28,7 @@ TEST(RenderRooms, TheRoomsAheadAndThePicturesTheyUse) {
     EXPECT_EQ(std::count(pics.begin(), pics.end(), "art/sewers.svg#wall"), 1);
     EXPECT_FALSE(has(pics, "art/world_map.svg")) << "the pause map starts hidden: made when it shows";
     EXPECT_TRUE(picturesOfRoom(h.engine(), "no_such_room").empty());
-    EXPECT_TRUE(roomsNamedBy(h.engine(), "../rooms/scene_11").empty());
+    EXPECT_TRUE(picturesOfRoom(h.engine(), "../rooms/scene_11").empty());
 }
 
 }  // namespace

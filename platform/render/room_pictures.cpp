@@ -25,12 +25,6 @@ bool looksLikePicture(const std::string& s) {
     return endsWith(file, ".svg") || endsWith(file, ".png") || (endsWith(file, ".sheet.json") && file.size() < s.size());
 }
 
-void strings(const Json& j, std::vector<std::string>& out) {
-    if (j.is_string()) out.push_back(j.get<std::string>());
-    else if (j.is_array() || j.is_object())
-        for (const auto& v : j) strings(v, out);
-}
-
 std::optional<Json> roomJson(Engine& engine, const std::string& room) {
     std::optional<std::string> name = engine.rooms().resolve(room);
     if (!name) return std::nullopt;
@@ -94,21 +88,6 @@ struct Collector {
 };
 
 }  // namespace
-
-std::vector<std::string> roomsNamedBy(Engine& engine, const std::string& room) {
-    std::optional<Json> j = roomJson(engine, room);
-    if (!j) return {};
-    std::vector<std::string> texts, out;
-    strings(*j, texts);
-    std::optional<std::string> self = engine.rooms().resolve(room);
-    std::set<std::string> seen;
-    for (const std::string& t : texts) {
-        if (t.empty() || t.size() > 64) continue;
-        std::optional<std::string> r = engine.rooms().resolve(t);
-        if (r && r != self && seen.insert(*r).second) out.push_back(*r);
-    }
-    return out;
-}
 
 std::vector<std::string> picturesOfRoom(Engine& engine, const std::string& room) {
     std::optional<Json> j = roomJson(engine, room);

@@ -1,17 +1,14 @@
 #pragma once
 // What a room will need on screen, read from its file without building it:
-// the rooms it leads to, and the pictures it uses. The presenter prepares
-// the pictures of the rooms ahead while the player is still in this one.
+// the pictures it uses. The presenter rasterises on the side those of the
+// room the player is in that have not shown yet, and those of the room a
+// gate's fade leads to while the fade covers the screen.
 #include <string>
 #include <vector>
 
 namespace ew {
 
 class Engine;
-
-// Other rooms named anywhere in the room's file (a gate's next room, a
-// button's argument), each once.
-std::vector<std::string> roomsNamedBy(Engine& engine, const std::string& room);
 
 // Picture names the room's file uses, with those of its tileset, of the
 // prefabs it places (and the prefabs they name) and of the sheets of its
