@@ -666,6 +666,29 @@ void blendRow(uint8_t* __restrict p, int n, const uint8_t add[4], const uint8_t 
     }
 }
 
+// x / 255 for x up to 255 * 255, without dividing.
+inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// A row of ARGB pixels added as SDL adds them: colour and alpha modulated by
+// `c`, the colour times its alpha, added to what is there up to 255; the
+// screen's alpha byte kept. No branch: the compiler runs it several pixels
+// at a time (a clear pixel adds nothing, a factor of 255 changes nothing).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void addRow(Uint32* __restrict out, const Uint32* __restrict in, int n, SDL_Color c) {
+    const unsigned cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+    for (int x = 0; x < n; ++x) {
+        const Uint32 p = in[x], q = out[x];
+        const unsigned a = div255((p >> 24) * ca);
+        const unsigned r = div255(div255(((p >> 16) & 0xff) * cr) * a);
+        const unsigned g = div255(div255(((p >> 8) & 0xff) * cg) * a);
+        const unsigned b = div255(div255((p & 0xff) * cb) * a);
+        out[x] = (q & 0xff000000u) | (std::min(255u, r + ((q >> 16) & 0xff)) << 16) | (std::min(255u, g + ((q >> 8) & 0xff)) << 8) |
+                 std::min(255u, b + (q & 0xff));
+    }
+}
+
 }  // namespace
 
 bool SdlCanvas::blendFill(const SDL_FRect& d, SDL_Color c) {
@@ -719,27 +742,11 @@ bool SdlCanvas::addCopy(const Tex& t, const SDL_Rect& src, const SDL_Rect& dst, 
     void* tp = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t.texture, nullptr, &tp, &pitch) != 0) return false;
-    // As SDL adds: colour and alpha modulated, the colour times its alpha,
-    // added to what is there up to 255; the screen's alpha byte kept.
-    const unsigned cr = col.r, cg = col.g, cb = col.b, ca = col.a;
     for (int y = 0; y < d.h; ++y) {
         const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tp) + size_t(src.y + d.y - dst.y + y) * size_t(pitch)) +
                            (src.x + d.x - dst.x);
         Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(d.y + y) * size_t(s->pitch)) + d.x;
-        for (int x = 0; x < d.w; ++x) {
-            const Uint32 p = in[x];
-            unsigned a = p >> 24;
-            if (a == 0) continue;
-            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if ((cr & cg & cb) != 255) r = r * cr / 255, g = g * cg / 255, b = b * cb / 255;
-            if (ca != 255) a = a * ca / 255;
-            if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
-            const Uint32 q = out[x];
-            r = std::min(255u, r + ((q >> 16) & 0xff));
-            g = std::min(255u, g + ((q >> 8) & 0xff));
-            b = std::min(255u, b + (q & 0xff));
-            out[x] = (q & 0xff000000u) | (r << 16) | (g << 8) | b;
-        }
+        addRow(out, in, d.w, col);
     }
     SDL_UnlockTexture(t.texture);
     return true;
