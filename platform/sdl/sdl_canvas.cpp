@@ -1704,7 +1704,7 @@ bool SdlCanvas::changedParts(const Frame& frame, const ScreenFit& fit, const SDL
     return true;
 }
 
-bool SdlCanvas::stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view) {
+bool SdlCanvas::stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, bool whole) {
     // What stays the same from frame to frame at the back of the world (a
     // backdrop, and everything behind the first thing that moves while the
     // camera stands still) is drawn once into a picture of the screen, kept
@@ -1725,8 +1725,10 @@ bool SdlCanvas::stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Re
     mix(uint64_t(fit.scale * 4096));
     mix(bakeTiles_);
 
-    // Half a second without a change before it is worth a picture: a back
-    // that changes now and then is drawn whole.
+    // A few frames without a change before it is worth a picture: a back
+    // that changes all the time is drawn whole. Made only for a frame drawn
+    // whole (a fade over a still world): one drawn in parts draws little of
+    // the back, and making the picture would cost a whole frame.
     steadyFrames_ = same >= 2 && same == steadyLen_ ? steadyFrames_ + 1 : 0;
     steadyLen_ = same;
     bool cached = same >= 2 && backdrop_ && backdropLen_ == same && backdropKey_ == h;
@@ -1734,7 +1736,7 @@ bool SdlCanvas::stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Re
     // the logo): what is behind it was still all along, a picture at once.
     bool shrunk = same >= 2 && backdrop_ && same < backdropLen_ && backdropKeys_.size() >= same &&
                   std::equal(keys.begin(), keys.begin() + long(same), backdropKeys_.begin());
-    if (!cached && (steadyFrames_ >= 30 || shrunk)) {
+    if (!cached && whole && (steadyFrames_ >= 3 || shrunk)) {
         if (backdrop_ && (backdropW_ != view.w || backdropH_ != view.h)) {
             SDL_DestroyTexture(backdrop_);
             backdrop_ = nullptr;
@@ -1916,7 +1918,7 @@ void SdlCanvas::draw(const Frame& frame, const ScreenFit& fit) {
         }
         parts.assign(1, view);
     }
-    const bool back = frame.ripples.empty() && stillBack(frame, fit, view);
+    const bool back = frame.ripples.empty() && stillBack(frame, fit, view, !changesOnly);
     for (const SDL_Rect& part : parts) {
         limit_ = changesOnly ? part : SDL_Rect{0, 0, 0, 0};
         stats_.redrawn += part.w * part.h;

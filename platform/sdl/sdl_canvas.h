@@ -185,9 +185,9 @@ private:
     // a picture of the view), the opaque tiles hiding what is behind them.
     void drawWorld(const Frame& frame, size_t from, size_t to, float ox, float oy, float scale, const SDL_Rect& view,
                    bool clearBackground, SDL_Texture* back = nullptr);
-    // Keeps the picture of the still back of the world up to date; whether
-    // it serves this frame.
-    bool stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view);
+    // Keeps the picture of the still back of the world up to date (`whole`:
+    // the frame is drawn whole); whether it serves this frame.
+    bool stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, bool whole);
     // The world, over the still back when it serves.
     void drawWorldPart(const Frame& frame, const ScreenFit& fit, const SDL_Rect& view, bool back);
     // `first`: the index of the list's first command among the frame's (world then UI).

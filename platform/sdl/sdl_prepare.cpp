@@ -238,24 +238,31 @@ SDL_Surface* loadSvg(const std::string& file, int width, int height) {
     }
     size_t start = 0, end = 0;
     float box[4];
+    if (!rootOf(*text, start, end, box) || (*text)[end - 1] == '/') return svgAt(*text, width, height);
+    // Made exactly width x height, its view stretched to that (by less than a
+    // pixel) rather than fitted inside it a row or a column short, which
+    // would have the picture stretched again at every copy.
+    const float sy = float(height) / box[3];
+    const std::string head = text->substr(0, start), tail = text->substr(end + 1);
+    auto rows = [&](int y0, int y1) {  // the document viewing the rows [y0, y1) of the picture
+        char tag[320];
+        std::snprintf(tag, sizeof tag,
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\" "
+                      "preserveAspectRatio=\"none\">",
+                      width, y1 - y0, double(box[0]), double(box[1] + float(y0) / sy), double(box[2]), double(float(y1 - y0) / sy));
+        return head + tag + tail;
+    };
     // A small document is read again for each band at little cost: more of them.
     const double perBand = text->size() < 64 * 1024 ? kBandPixels / 2 : kBandPixels;
     const int bands = std::min(8, int(double(width) * height / perBand));
-    if (bands < 2 || !rootOf(*text, start, end, box)) return svgAt(*text, width, height);
-    const float scale = std::min(float(width) / box[2], float(height) / box[3]);
-    const int fullW = int(box[2] * scale), fullH = int(box[3] * scale);  // as the loader makes it
+    if (bands < 2) return svgAt(rows(0, height), width, height);
+    const int fullW = width, fullH = height;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    const std::string head = text->substr(0, start), tail = text->substr(end + 1);
     auto band = [&](int i) -> bool {
         const int y0 = fullH * i / bands, y1 = fullH * (i + 1) / bands;
         if (y1 <= y0) return true;
-        char tag[320];
-        std::snprintf(tag, sizeof tag,
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\">",
-                      double(box[2]), double(float(y1 - y0) / scale), double(box[0]), double(box[1] + float(y0) / scale),
-                      double(box[2]), double(float(y1 - y0) / scale));
-        SDL_Surface* s = svgAt(head + tag + tail, fullW, y1 - y0);
+        SDL_Surface* s = svgAt(rows(y0, y1), fullW, y1 - y0);
         if (!s) return false;
         SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb != s) SDL_FreeSurface(s);
@@ -396,11 +403,11 @@ SDL_Surface* framesApart(const FrameDocuments& docs, float S, const RasterJob& j
         for (size_t i; (i = next++) < n;) {
             const Rect& f = job.frames[i];
             if (docs.groups[i].empty()) continue;
+            const int pw = std::max(1, int(std::lround(f.w * S))), ph = std::max(1, int(std::lround(f.h * S)));
             char tag[256];
-            std::snprintf(tag, sizeof tag, " width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\">", double(f.w),
-                          double(f.h), double(f.x), double(f.y), double(f.w), double(f.h));
-            SDL_Surface* s = svgAt(docs.before + tag + docs.common + docs.groups[i] + "</svg>",
-                                   std::max(1, int(std::lround(f.w * S))), std::max(1, int(std::lround(f.h * S))));
+            std::snprintf(tag, sizeof tag, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\" preserveAspectRatio=\"none\">",
+                          pw, ph, double(f.x), double(f.y), double(f.w), double(f.h));
+            SDL_Surface* s = svgAt(docs.before + tag + docs.common + docs.groups[i] + "</svg>", pw, ph);
             if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
                 SDL_Surface* a = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(s);
