@@ -1731,6 +1731,17 @@ bool SdlCanvas::stillBack(const Frame& frame, const ScreenFit& fit, const SDL_Re
     // the back, and making the picture would cost a whole frame.
     steadyFrames_ = same >= 2 && same == steadyLen_ ? steadyFrames_ + 1 : 0;
     steadyLen_ = same;
+    // A second of frames drawn in parts (the fade it was made for is over):
+    // the picture, as large as the screen, is let go.
+    framesInParts_ = whole ? 0 : framesInParts_ + 1;
+    if (backdrop_ && framesInParts_ > 60) {
+        SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+        backdropTextures_.clear();
+        backdropKeys_.clear();
+        backdropLen_ = 0;
+        backdropKey_ = 0;
+    }
     bool cached = same >= 2 && backdrop_ && backdropLen_ == same && backdropKey_ == h;
     // Something at the front of the still back starts to move (a shine over
     // the logo): what is behind it was still all along, a picture at once.

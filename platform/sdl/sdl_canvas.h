@@ -285,6 +285,7 @@ private:
     size_t steadyLen_ = 0;
     int steadyFrames_ = 0;
     SDL_Texture* backdrop_ = nullptr;
+    int framesInParts_ = 0;  // frames drawn in parts in a row
     int backdropW_ = 0, backdropH_ = 0;
     size_t backdropLen_ = 0;
     uint64_t backdropKey_ = 0;
