@@ -197,9 +197,10 @@ int runOnScreen(Engine& engine, const ScreenOptions& opt) {
     // threshold after the first and keep tens of megabytes it no longer uses).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-    // One pool for every thread: the threads that rasterise a room's pictures
-    // would each leave a pool of their own behind, partly used (about 7 MB).
-    mallopt(M_ARENA_MAX, 1);
+    // Few pools for all threads: the threads that rasterise a room's pictures
+    // would each leave a pool of their own behind, partly used (about 7 MB);
+    // with one, they would wait on each other at large screen sizes.
+    mallopt(M_ARENA_MAX, 4);
 #endif
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

@@ -254,7 +254,8 @@ SDL_Surface* loadSvg(const std::string& file, int width, int height) {
     };
     // A small document is read again for each band at little cost: more of them.
     const double perBand = text->size() < 64 * 1024 ? kBandPixels / 2 : kBandPixels;
-    const int bands = std::min(8, int(double(width) * height / perBand));
+    const int most = int(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));  // a band per core
+    const int bands = std::min(most, int(double(width) * height / perBand));
     if (bands < 2) return svgAt(rows(0, height), width, height);
     const int fullW = width, fullH = height;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
