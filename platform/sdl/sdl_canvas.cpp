@@ -948,18 +948,54 @@ constexpr int kBlocksPerFrame = 6;  // blocks of tiles made into pictures in one
 // so that a block drawn whole and its cells drawn one by one meet the same pixels.
 float snap(float v) { return std::floor(v + 0.5f); }
 
-uint64_t gridSignature(const TileGrid& g) {
+// An FNV-1a hash of what is mixed in.
+struct KeyMix {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
+    void bytes(const void* p, size_t n) {
         const unsigned char* b = static_cast<const unsigned char*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    for (const std::string& r : g.rows) mix(r.data(), r.size() + 1);
-    mix(g.legendChars.data(), g.legendChars.size());
-    for (const PictureRef& p : g.legendPictures) mix(p.path.data(), p.path.size() + 1);
-    mix(&g.tileSize, sizeof g.tileSize);
-    mix(&g.origin, sizeof g.origin);
-    return h;
+    }
+    template <class T>
+    void operator()(const T& v) { bytes(&v, sizeof v); }
+    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
+};
+
+uint64_t gridSignature(const TileGrid& g) {
+    KeyMix k;
+    for (const std::string& r : g.rows) k.text(r);
+    k.bytes(g.legendChars.data(), g.legendChars.size());
+    for (const PictureRef& p : g.legendPictures) k.text(p.path);
+    k(g.tileSize);
+    k(g.origin);
+    return k.h;
+}
+
+// The cells of a map `width` cells wide in [x0, x1] x [y0, y1] for which
+// `take` holds, as rectangles of cells: runs along each row, joined with the
+// same run of the row above.
+template <class Take>
+std::vector<SDL_Rect> cellRuns(int x0, int y0, int x1, int y1, Take take) {
+    std::vector<SDL_Rect> out, open, next;
+    for (int cy = y0; cy <= y1 + 1; ++cy) {
+        next.clear();
+        for (int cx = x0; cy <= y1 && cx <= x1;) {
+            if (!take(cx, cy)) {
+                ++cx;
+                continue;
+            }
+            int end = cx + 1;
+            while (end <= x1 && take(end, cy)) ++end;
+            next.push_back({cx, cy, end - cx, 1});
+            cx = end;
+        }
+        for (const SDL_Rect& o : open) {
+            auto same = std::find_if(next.begin(), next.end(), [&](const SDL_Rect& n) { return n.x == o.x && n.w == o.w; });
+            if (same != next.end()) *same = {o.x, o.y, o.w, o.h + 1};
+            else out.push_back(o);
+        }
+        open.swap(next);
+    }
+    return out;
 }
 
 }  // namespace
@@ -1349,29 +1385,10 @@ void SdlCanvas::drawWorld(const Frame& frame, size_t from, size_t to, float ox, 
             if (in.w <= 0) return parts;
             int cx0 = (in.x - view.x) / kCoverCell, cx1 = (in.x + in.w - 1 - view.x) / kCoverCell;
             int cy0 = (in.y - view.y) / kCoverCell, cy1 = (in.y + in.h - 1 - view.y) / kCoverCell;
-            std::vector<SDL_Rect> open, next;  // in cells of the map
-            auto close = [&](const SDL_Rect& o) {
+            auto open = [&](int cx, int cy) { return !covered[size_t(cy) * size_t(cw) + size_t(cx)]; };
+            for (const SDL_Rect& o : cellRuns(cx0, cy0, cx1, cy1, open)) {
                 SDL_Rect u = intersect({view.x + o.x * kCoverCell, view.y + o.y * kCoverCell, o.w * kCoverCell, o.h * kCoverCell}, in);
                 if (u.w > 0) parts.push_back(u);
-            };
-            for (int cy = cy0; cy <= cy1 + 1; ++cy) {
-                next.clear();
-                for (int cx = cx0; cy <= cy1 && cx <= cx1;) {
-                    if (covered[size_t(cy) * size_t(cw) + size_t(cx)]) {
-                        ++cx;
-                        continue;
-                    }
-                    int x1 = cx + 1;
-                    while (x1 <= cx1 && !covered[size_t(cy) * size_t(cw) + size_t(x1)]) ++x1;
-                    next.push_back({cx, cy, x1 - cx, 1});
-                    cx = x1;
-                }
-                for (const SDL_Rect& o : open) {
-                    auto same = std::find_if(next.begin(), next.end(), [&](const SDL_Rect& n) { return n.x == o.x && n.w == o.w; });
-                    if (same != next.end()) *same = {o.x, o.y, o.w, o.h + 1};
-                    else close(o);
-                }
-                open.swap(next);
             }
             if (parts.size() > 160) {
                 SDL_Rect u = parts[0];
@@ -1470,11 +1487,7 @@ namespace {
 // One number for what a world command draws: two equal numbers in two frames
 // mean the same pixels.
 uint64_t commandKey(const DrawCmd& c) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const auto& v) {
-        const unsigned char* b = reinterpret_cast<const unsigned char*>(&v);
-        for (size_t i = 0; i < sizeof v; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+    KeyMix mix;
     mix(c.kind);
     mix(c.picture);
     mix(c.src);
@@ -1489,23 +1502,13 @@ uint64_t commandKey(const DrawCmd& c) {
     mix(c.grid);
     if (c.grid) mix(gridSignature(*c.grid));
     if (c.pixels) mix(c.pixelsSerial), mix(c.pixelsOwner);
-    return h;
+    return mix.h;
 }
 
 }  // namespace
 
 namespace {
 
-struct KeyMix {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void operator()(const T& v) { bytes(&v, sizeof v); }
-    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
-};
 
 constexpr int kChangeCell = 32;  // pixels of one cell of the map of what changed
 
@@ -1663,29 +1666,9 @@ bool SdlCanvas::changedParts(const Frame& frame, const ScreenFit& fit, const SDL
     }
     // Half the screen or more: drawn whole, which costs no more.
     if (count * 2 >= dirty.size()) return false;
-    std::vector<SDL_Rect> open, next;  // in cells
-    auto close = [&](const SDL_Rect& o) {
+    auto marked = [&](int cx, int cy) { return dirty[size_t(cy) * size_t(cw) + size_t(cx)] != 0; };
+    for (const SDL_Rect& o : cellRuns(0, 0, cw - 1, ch - 1, marked))
         parts.push_back(intersect({view.x + o.x * kChangeCell, view.y + o.y * kChangeCell, o.w * kChangeCell, o.h * kChangeCell}, view));
-    };
-    for (int cy = 0; cy <= ch; ++cy) {
-        next.clear();
-        for (int cx = 0; cy < ch && cx < cw;) {
-            if (!dirty[size_t(cy) * size_t(cw) + size_t(cx)]) {
-                ++cx;
-                continue;
-            }
-            int x1 = cx + 1;
-            while (x1 < cw && dirty[size_t(cy) * size_t(cw) + size_t(x1)]) ++x1;
-            next.push_back({cx, cy, x1 - cx, 1});
-            cx = x1;
-        }
-        for (const SDL_Rect& o : open) {
-            auto same = std::find_if(next.begin(), next.end(), [&](const SDL_Rect& n) { return n.x == o.x && n.w == o.w; });
-            if (same != next.end()) *same = {o.x, o.y, o.w, o.h + 1};
-            else close(o);
-        }
-        open.swap(next);
-    }
     // Each part walks the whole frame: many small ones are joined, those
     // whose joining adds the fewest pixels first.
     while (parts.size() > 12) {
